@@ -14,7 +14,8 @@ namespace {
 constexpr int kPoints = 3;
 
 // The banks whose rework has landed.
-const std::set<std::string_view, std::less<>> kReworked = {};
+const std::set<std::string_view, std::less<>> kReworked = {"PB_GUDAR_pelma", "PB_GUDAR_velto",
+                                                           "PB_GUDAR_combo"};
 
 struct Tally {
   double held = 0;
