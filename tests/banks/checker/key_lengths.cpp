@@ -14,9 +14,9 @@ namespace {
 constexpr int kPoints = 3;
 
 // The banks whose rework has landed.
-const std::set<std::string_view, std::less<>> kReworked = {"PB_GUDAR_pelma", "PB_GUDAR_velto",
-                                                           "PB_GUDAR_combo", "PB_HOLMI_Pelma",
-                                                           "PB_HOLMI_Velto", "PB_HOLMI_Combo"};
+const std::set<std::string_view, std::less<>> kReworked = {
+    "PB_GUDAR_pelma", "PB_GUDAR_velto", "PB_GUDAR_combo", "PB_HOLMI_Pelma", "PB_HOLMI_Velto",
+    "PB_HOLMI_Combo", "PB_JEKO_Pelma",  "PB_JEKO_Velto",  "PB_JEKO_Combo"};
 
 struct Tally {
   double held = 0;
