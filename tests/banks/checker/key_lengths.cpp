@@ -14,9 +14,10 @@ namespace {
 constexpr int kPoints = 3;
 
 // The banks whose rework has landed.
-const std::set<std::string_view, std::less<>> kReworked = {"PB_GUDAR_pelma", "PB_GUDAR_velto",
-                                                           "PB_GUDAR_combo", "PB_HOLMI_Pelma",
-                                                           "PB_HOLMI_Velto", "PB_HOLMI_Combo"};
+const std::set<std::string_view, std::less<>> kReworked = {
+    "PB_GUDAR_pelma", "PB_GUDAR_velto", "PB_GUDAR_combo", "PB_HOLMI_Pelma", "PB_HOLMI_Velto",
+    "PB_HOLMI_Combo", "PB_PIRAL_Pelma", "PB_PIRAL_Velto", "PB_PIRAL_Combo", "PB_VARB_Pelma",
+    "PB_VARB_Velto",  "PB_VARB_combo",  "PB_SOLK_SOLK",   "PB_SOLK_VARB"};
 
 struct Tally {
   double held = 0;
