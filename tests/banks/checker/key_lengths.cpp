@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 #include "banks/checker/record_text.hpp"
 
@@ -12,13 +11,6 @@ namespace pv::bankcheck {
 namespace {
 
 constexpr int kPoints = 3;
-
-// The banks whose rework has landed.
-const std::set<std::string_view, std::less<>> kReworked = {
-    "PB_GUDAR_pelma", "PB_GUDAR_velto", "PB_GUDAR_combo", "PB_HOLMI_Pelma", "PB_HOLMI_Velto",
-    "PB_HOLMI_Combo", "PB_ZUM_Pelma",   "PB_ZUM_Velto",   "PB_ZUM_Combo",   "PB_WOB_Pelma",
-    "PB_WOB_Velto",   "PB_WOB_Combo",   "PB_PIRAL_Pelma", "PB_PIRAL_Velto", "PB_PIRAL_Combo",
-    "PB_VARB_Pelma",  "PB_VARB_Velto",  "PB_VARB_combo",  "PB_SOLK_SOLK",   "PB_SOLK_VARB"};
 
 struct Tally {
   double held = 0;
@@ -93,10 +85,6 @@ std::vector<std::string> key_length_failures(const KeyLengths& k) {
   apart("one of the two longest", k.two_longest, false);
   apart("a longest option", k.longest, true);
   return out;
-}
-
-bool reworked_bank(std::string_view module) {
-  return kReworked.contains(module);
 }
 
 }  // namespace pv::bankcheck
