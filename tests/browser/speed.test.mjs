@@ -4,8 +4,8 @@
 // this machine is shared.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { after, before, describe, test } from 'node:test';
-import { clickAndTime, median, openBrowser, settled, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { clickAndTime, median, openBrowser, settled, startProgram, test, windowOf } from './program.mjs';
 
 // The floor of a page load: a static server giving the bytes the program gave for each
 // address (fetched from it the first time), the state whole to the first poll, and polls
