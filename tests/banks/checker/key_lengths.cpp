@@ -15,9 +15,9 @@ constexpr int kPoints = 3;
 
 // The banks whose rework has landed.
 const std::set<std::string_view, std::less<>> kReworked = {
-    "PB_GUDAR_pelma", "PB_GUDAR_velto", "PB_GUDAR_combo", "PB_HOLMI_Pelma",
-    "PB_HOLMI_Velto", "PB_HOLMI_Combo", "PB_ZUM_Pelma",   "PB_ZUM_Velto",
-    "PB_ZUM_Combo",   "PB_WOB_Pelma",   "PB_WOB_Velto",   "PB_WOB_Combo"};
+    "PB_GUDAR_pelma", "PB_GUDAR_velto", "PB_GUDAR_combo", "PB_HOLMI_Pelma", "PB_HOLMI_Velto",
+    "PB_HOLMI_Combo", "PB_JEKO_Pelma",  "PB_JEKO_Velto",  "PB_JEKO_Combo",  "PB_ZUM_Pelma",
+    "PB_ZUM_Velto",   "PB_ZUM_Combo",   "PB_WOB_Pelma",   "PB_WOB_Velto",   "PB_WOB_Combo"};
 
 struct Tally {
   double held = 0;
