@@ -19,6 +19,7 @@
 #include "platform/vbtext.hpp"
 #include "web/http.hpp"
 #include "web/page.hpp"
+#include "web/page_script.hpp"
 
 namespace pv {
 namespace {
@@ -358,26 +359,22 @@ void WebServer::install_routes() {
   });
 }
 
-// The page itself at "/", its other files in the page folder, each as the table has it.
+// The page itself at "/", its other files in the page folder, each as the table has it but
+// a page's module, which comes with what it imports.
 void WebServer::install_page() {
+  const auto joined = joined_scripts(page_files());
   for (const PageFile& f : page_files()) {
     if (f.name != options_.index) {
-      const PageFileServed file = page_file(std::string(f.bytes), std::string(f.type));
+      const auto script = joined.find(f.name);
+      const PageFileServed file = page_file(
+          script != joined.end() ? script->second : std::string(f.bytes), std::string(f.type));
       http_->route("GET", page_folder() + std::string(f.name),
                    [file](const http::Request& req, http::Response& res) {
                      serve_page_file(file, req, res);
                    });
       continue;
     }
-    // Every module is asked for at once, not import by import.
-    std::string preloads;
-    for (const PageFile& m : page_files())
-      if (m.name.ends_with(".js"))
-        preloads +=
-            "<link rel=\"modulepreload\" href=\"/page/{{SECRET}}/" + std::string(m.name) + "\">\n";
     std::string index(f.bytes);
-    if (const size_t at = index.find("{{MODULES}}"); at != std::string::npos)
-      index.replace(at, 11, preloads);
     for (size_t at; (at = index.find("{{SECRET}}")) != std::string::npos;)
       index.replace(at, 10, secret_);
     const auto page = std::make_shared<const std::string>(std::move(index));

@@ -3,13 +3,14 @@
 // sizes people use.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 import {
   controlOf,
   openBrowser,
   settled,
   shot,
   startProgram,
+  test,
   windowOf,
 } from "./program.mjs";
 
