@@ -1,5 +1,7 @@
 #include "exercises/sim_show.hpp"
 
+#include "exercises/sim_device.hpp"
+
 #include <algorithm>
 #include <map>
 
@@ -97,9 +99,9 @@ class KeyWriter {
   std::map<std::string, size_t> index_;
 };
 
-void derive(KeyWriter& w, const std::string* header, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    const std::vector<std::string> words = split_words(line);
+void derive(KeyWriter& w, const std::string* header, const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    const std::vector<std::string> words = split_words(line.text);
     for (const KeyShape& shape : key_shapes()) {
       Captures c;
       if (header == nullptr
@@ -112,8 +114,8 @@ void derive(KeyWriter& w, const std::string* header, const std::vector<std::stri
 }
 
 std::string line_of(const Section& s, std::string_view setting) {
-  for (const std::string& l : s.lines)
-    if (l.starts_with(setting)) return l.substr(setting.size());
+  for (const Line& l : s.lines)
+    if (l.text.starts_with(setting)) return l.text.substr(setting.size());
   return "";
 }
 
@@ -123,7 +125,8 @@ std::string ip_brief(const Device& dev) {
     if (!s.header.starts_with("interface ")) continue;
     std::string address = line_of(s, "ip address ");
     if (address.empty()) address = "unassigned";
-    const bool down = std::find(s.lines.begin(), s.lines.end(), "shutdown") != s.lines.end();
+    const bool down = std::any_of(s.lines.begin(), s.lines.end(),
+                                  [](const Line& l) { return l.text == "shutdown"; });
     std::string name = s.header.substr(10);
     name.resize(std::max<size_t>(name.size() + 1, 21), ' ');
     address.resize(std::max<size_t>(address.size() + 1, 33), ' ');
@@ -156,9 +159,9 @@ std::string interface_settings(const Device& dev, const std::vector<std::string>
     joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
     if (!interface_name(joined, n)) continue;
     for (const Section& s : dev.sections)
-      if (lower(s.header) == lower("interface " + n.full)) {
+      if (s.identity == lower("interface " + n.full)) {
         std::string out = n.full + " is configured with:\n";
-        for (const std::string& l : s.lines) out += " " + l + "\n";
+        for (const Line& l : s.lines) out += " " + l.text + "\n";
         return out;
       }
     return n.full + " has no settings beyond its defaults.\n";
@@ -170,11 +173,11 @@ std::string interface_settings(const Device& dev, const std::vector<std::string>
 
 std::string running_config(const Device& dev) {
   std::string out = "Current configuration:\n!\nhostname " + dev.hostname + "\n!\n";
-  for (const std::string& l : dev.global)
-    if (!l.starts_with("hostname ")) out += l + "\n";
-  for (const Section& s : dev.sections) {
+  for (const Line& l : dev.global)
+    if (l.identity != "hostname") out += l.text + "\n";
+  for (const Section& s : shown_sections(dev)) {
     out += "!\n" + s.header + "\n";
-    for (const std::string& l : s.lines) out += " " + l + "\n";
+    for (const Line& l : s.lines) out += " " + l.text + "\n";
   }
   return out + "!\nend\n";
 }
@@ -200,12 +203,10 @@ std::string priv_output(const Device& dev, const Pattern& p,
 
 std::vector<std::pair<std::string, std::string>> state_keys(const Device& dev) {
   KeyWriter w;
-  std::vector<std::string> global = dev.global;
-  global.insert(global.begin(), "hostname " + dev.hostname);
+  std::vector<Line> global = dev.global;
+  global.insert(global.begin(), Line{"hostname " + dev.hostname, "hostname", ""});
   derive(w, nullptr, global);
-  for (const Section& s : dev.sections) {
-    derive(w, &s.header, s.lines);
-  }
+  for (const Section& s : shown_sections(dev)) derive(w, &s.header, s.lines);
   return w.out_;
 }
 

@@ -9,11 +9,6 @@
 
 namespace pv::sim {
 
-// Sets one configuration line: a later value of the same setting replaces the earlier one,
-// a "no" form removes it. False when the model is full.
-bool set_line(std::vector<std::string>& lines, const Pattern& p, const std::string& line,
-              bool negated);
-
 std::string running_config(const Device& dev);
 // The output of a privileged command (show, copy ...) of the given expanded words.
 std::string priv_output(const Device& dev, const Pattern& p, const std::vector<std::string>& words);

@@ -3,7 +3,7 @@
 // sizes people use.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 import {
   controlOf,
   openBrowser,
@@ -11,6 +11,7 @@ import {
   settled,
   shot,
   startProgram,
+  test,
   windowOf,
 } from "./program.mjs";
 

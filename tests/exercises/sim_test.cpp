@@ -23,6 +23,7 @@ struct Task {
   std::string bank;
   int number = 0;
   QuestionRecord record;
+  std::string lab;
   std::string first_prompt;
   std::vector<std::string> commands;
 };
@@ -51,7 +52,7 @@ std::vector<Task> all_tasks() {
     for (int i = 1; i <= g->question_count; ++i) {
       const QuestionRecord& q = g->questions[i];
       if (q.DiagramFile[1] != "xxsim") continue;
-      Task t{bank, i, q, "", {}};
+      Task t{bank, i, q, q.ExhibitFile[2], "", {}};
       for (const std::string& line : transcript(q)) {
         // A restarted simulator replays the task from the start; the last run counts.
         if (line.starts_with("Router simulator restarted")) t.commands.clear();
@@ -71,7 +72,7 @@ std::string name_of(const Task& t) {
 }
 
 std::string result_of(const Task& t, const std::vector<std::string>& commands) {
-  Console c(t.first_prompt);
+  Console c(t.first_prompt, t.lab);
   for (const std::string& line : commands) c.feed(line);
   return c.result_ini();
 }
@@ -140,7 +141,7 @@ TEST(SimulatorTasks, EveryModelTranscriptPassesAndEveryFaultFails) {
     if (!model) continue;
     ++passed;
     // The same commands with every keyword abbreviated.
-    Console c(t.first_prompt);
+    Console c(t.first_prompt, t.lab);
     std::vector<std::string> shortened;
     for (const std::string& line : t.commands) {
       shortened.push_back(abbreviated(c, line));
@@ -159,7 +160,7 @@ TEST(SimulatorTasks, EveryModelTranscriptPassesAndEveryFaultFails) {
     std::vector<std::string> wrong = t.commands;
     std::string& line = wrong[*last];
     const std::string word = last_word(line);
-    Console before(t.first_prompt);
+    Console before(t.first_prompt, t.lab);
     for (size_t j = 0; j < *last; ++j) before.feed(t.commands[j]);
     if (before.complete(line) == line + " ") continue;  // a keyword, not a value
     line = line.substr(0, line.size() - word.size()) + wrong_value(word);
