@@ -6,6 +6,7 @@
 #include <map>
 
 #include "exercises/sim_show.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -18,7 +19,7 @@ constexpr size_t kVtyLines = 16;
 constexpr std::string_view kFull = "% The configuration is full; remove settings to add more.\n";
 
 std::string result_key(std::string text) {
-  text = lower(text);
+  text = lcase(text);
   for (char& c : text)
     if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == '[' || c == ';') c = '_';
   return text;
@@ -26,7 +27,7 @@ std::string result_key(std::string text) {
 
 bool has_line(const Section& s, std::string_view identity, std::string_view text = {}) {
   return std::any_of(s.lines.begin(), s.lines.end(), [&](const Line& l) {
-    return l.identity == identity && (text.empty() || lower(l.text) == text);
+    return l.identity == identity && (text.empty() || lcase(l.text) == text);
   });
 }
 
@@ -94,7 +95,7 @@ std::vector<Section> shown_sections(const Device& dev) {
         ++end;
       const size_t from = static_cast<size_t>(it->first);
       const size_t to = static_cast<size_t>(std::prev(end)->first);
-      out.push_back(Section{vty_header(from, to), lower(vty_header(from, to)), it->second->lines});
+      out.push_back(Section{vty_header(from, to), lcase(vty_header(from, to)), it->second->lines});
       it = end;
     }
   }
@@ -107,7 +108,7 @@ std::string refusal(const Device& dev, const Section* section, const Line& line,
       !has_line(*section, "switchport", "no switchport"))
     return "% This port is a switch port: \"no switchport\" makes it a routed port, which can "
            "take an address.\n";
-  if (line.identity == "switchport mode" && lower(line.text) == "switchport mode trunk" &&
+  if (line.identity == "switchport mode" && lcase(line.text) == "switchport mode trunk" &&
       dev.kind == DeviceKind::switch_isl && switch_port(dev, section) &&
       !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation isl") &&
       !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation dot1q"))
@@ -213,7 +214,7 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   const std::vector<std::string> words = named(p, walk, Names::full);
   const std::string header = join(std::vector<std::string>(
       words.begin(), words.begin() + static_cast<long>(std::min(p.value_from, words.size()))));
-  const std::string identity = lower(header);
+  const std::string identity = lcase(header);
   auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
                             [&](const Section& s) { return s.identity == identity; });
   if (negated) {
@@ -230,7 +231,7 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   const std::vector<std::string> extra(
       words.begin() + static_cast<long>(std::min(p.value_from, words.size())), words.end());
   if (!extra.empty())
-    set_line(found->lines, Line{join(extra), lower(join(extra)), ""}, Pattern::Kind::setting,
+    set_line(found->lines, Line{join(extra), lcase(join(extra)), ""}, Pattern::Kind::setting,
              false);
   mode_ = std::string(p.spec->enters);
   if (p.words[0] == "interface" && header.find('.') != std::string::npos) mode_ = "config-subif";

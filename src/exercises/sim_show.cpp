@@ -1,6 +1,7 @@
 #include "exercises/sim_show.hpp"
 
 #include "exercises/sim_device.hpp"
+#include "platform/vbtext.hpp"
 
 #include <algorithm>
 #include <map>
@@ -31,7 +32,7 @@ bool match_words(std::string_view shape, const std::vector<std::string>& words, 
       if (!interface_name(words[i], c.interface)) return false;
     } else if (w == "{}") {
       c.values.push_back(words[i]);
-    } else if (lower(w) != lower(words[i])) {
+    } else if (lcase(w) != lcase(words[i])) {
       return false;
     }
     ++i;
@@ -159,7 +160,7 @@ std::string interface_settings(const Device& dev, const std::vector<std::string>
     joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
     if (!interface_name(joined, n)) continue;
     for (const Section& s : dev.sections)
-      if (s.identity == lower("interface " + n.full)) {
+      if (s.identity == lcase("interface " + n.full)) {
         std::string out = n.full + " is configured with:\n";
         for (const Line& l : s.lines) out += " " + l.text + "\n";
         return out;
