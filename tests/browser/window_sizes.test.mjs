@@ -4,8 +4,8 @@
 // has the focus on its first control; the study saver's photo keeps its proportions, whole
 // on the screen.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, openBrowser, resizePage, settled, shot, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, openBrowser, resizePage, settled, shot, startProgram, test, windowOf } from './program.mjs';
 
 const box = async (locator) => {
   const b = await locator.boundingBox();
