@@ -5,6 +5,7 @@
 
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -48,7 +49,7 @@ size_t word_column(std::string_view line, size_t at) {
 }  // namespace
 
 bool interface_name(std::string_view text, InterfaceName& out) {
-  const std::string t = lower(text);
+  const std::string t = lcase(text);
   size_t n = 0;
   while (n < t.size() && (std::isalpha(static_cast<unsigned char>(t[n])) || t[n] == '-')) ++n;
   const std::string kind = t.substr(0, n), number = t.substr(n);
@@ -61,7 +62,7 @@ bool interface_name(std::string_view text, InterfaceName& out) {
     return false;
   const InterfaceKind* found = nullptr;
   for (const InterfaceKind& k : kKinds) {
-    if (lower(k.full).starts_with(kind) || k.brief == kind) {
+    if (lcase(k.full).starts_with(kind) || k.brief == kind) {
       if (found != nullptr && k.brief != kind) return false;  // "f" alone is fine, "" is not
       found = &k;
       if (k.brief == kind) break;
@@ -175,7 +176,7 @@ std::string Console::feed(std::string_view line) {
   if (words.empty()) return "";
   if (history_.size() >= kMaxHistory) history_.erase(history_.begin());
   history_.emplace_back(line);
-  const std::string first = lower(words[0]);
+  const std::string first = lcase(words[0]);
   if (words.size() == 1 && (first == "exit" || first == "end")) {
     if (first == "end") return ctrl_z();
     leave_mode();
@@ -224,11 +225,11 @@ Partial walk_partial(const std::vector<std::string>& modes, std::string_view par
   std::vector<std::string> words = split_words(partial);
   Partial p;
   if (!whole_words && !words.empty()) {
-    p.last = lower(words.back());
+    p.last = lcase(words.back());
     words.pop_back();
   }
   const bool negated =
-      !words.empty() && lower(words[0]) == "no" && modes.front().starts_with("config");
+      !words.empty() && lcase(words[0]) == "no" && modes.front().starts_with("config");
   if (negated) words.erase(words.begin());
   std::vector<size_t> candidates;
   for (const std::string& mode : modes) {

@@ -7,6 +7,7 @@
 
 #include "exercises/sim_result.hpp"
 #include "exercises/sim_show.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -20,7 +21,7 @@ constexpr std::string_view kFull = "% The configuration is full; remove settings
 
 bool has_line(const Section& s, std::string_view identity, std::string_view text = {}) {
   return std::any_of(s.lines.begin(), s.lines.end(), [&](const Line& l) {
-    return l.identity == identity && (text.empty() || lower(l.text) == text);
+    return l.identity == identity && (text.empty() || lcase(l.text) == text);
   });
 }
 
@@ -120,7 +121,7 @@ std::string refusal(const Device& dev, const Section* section, const Line& line,
       !has_line(*section, "switchport", "no switchport"))
     return "% This port is a switch port: \"no switchport\" makes it a routed port, which can "
            "take an address.\n";
-  if (line.identity == "switchport mode" && lower(line.text) == "switchport mode trunk" &&
+  if (line.identity == "switchport mode" && lcase(line.text) == "switchport mode trunk" &&
       dev.kind == DeviceKind::switch_isl && switch_port(dev, section) &&
       !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation isl") &&
       !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation dot1q"))
@@ -222,7 +223,7 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
         w.begin(), w.begin() + static_cast<long>(std::min(p.value_from, w.size()))));
   };
   const std::string header = head(words), brief = head(named(p, walk, Names::brief));
-  const std::string identity = lower(header);
+  const std::string identity = lcase(header);
   const std::string text = (negated ? "no " : "") + brief;
   note(Command{text, "executed_" + result_key(text), "\n" + identity, true});
   auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
@@ -241,7 +242,7 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   const std::vector<std::string> extra(
       words.begin() + static_cast<long>(std::min(p.value_from, words.size())), words.end());
   if (!extra.empty())
-    set_line(found->lines, Line{join(extra), lower(join(extra)), "", join(extra)},
+    set_line(found->lines, Line{join(extra), lcase(join(extra)), "", join(extra)},
              Pattern::Kind::setting, false);
   mode_ = std::string(p.spec->enters);
   if (p.words[0] == "interface" && header.find('.') != std::string::npos) mode_ = "config-subif";

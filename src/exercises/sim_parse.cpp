@@ -1,16 +1,11 @@
 #include "exercises/sim_parse.hpp"
+#include "platform/vbtext.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <set>
 
 namespace pv::sim {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::vector<std::string> split_words(std::string_view s) {
   std::vector<std::string> out;
@@ -74,7 +69,7 @@ bool all_digits(std::string_view s) {
 }
 
 bool is_keyword_prefix(std::string_view typed, std::string_view keyword) {
-  return !typed.empty() && lower(keyword).starts_with(lower(typed));
+  return !typed.empty() && lcase(keyword).starts_with(lcase(typed));
 }
 
 }  // namespace
@@ -132,7 +127,7 @@ size_t param_fits(std::string_view param, const std::vector<std::string>& words,
 // The walks after one more word, or the fault it causes.
 Fault step(std::vector<Walk>& alive, const std::vector<std::string>& words, size_t i) {
   const auto& pats = patterns();
-  const std::string w = lower(words[i]);
+  const std::string w = lcase(words[i]);
   std::vector<Walk> next;
   std::vector<Walk> open;
   for (Walk& a : alive) {
@@ -283,7 +278,7 @@ std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
 }
 
 std::string identity_of(const Pattern& p, const std::vector<std::string>& words) {
-  if (p.kind != Pattern::Kind::setting) return lower(join(words));
+  if (p.kind != Pattern::Kind::setting) return lcase(join(words));
   std::vector<std::string> kept;
   for (size_t i = 0; i < words.size(); ++i) {
     if (i < p.value_from || i >= p.value_to)
@@ -291,12 +286,12 @@ std::string identity_of(const Pattern& p, const std::vector<std::string>& words)
     else if (i == p.value_from && p.value_to < p.words.size())
       kept.push_back("*");
   }
-  return lower(join(kept));
+  return lcase(join(kept));
 }
 
 std::string list_of(const Pattern& p, const std::vector<std::string>& words) {
   if (p.kind != Pattern::Kind::list) return "";
-  return lower(join(std::vector<std::string>(
+  return lcase(join(std::vector<std::string>(
       words.begin(), words.begin() + static_cast<long>(std::min(p.value_from, words.size())))));
 }
 

@@ -10,7 +10,6 @@
 
 namespace pv::sim {
 
-std::string lower(std::string_view s);
 std::vector<std::string> split_words(std::string_view s);
 std::string join(const std::vector<std::string>& words, std::string_view sep = " ");
 bool is_address(std::string_view s);

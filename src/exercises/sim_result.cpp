@@ -7,6 +7,7 @@
 
 #include "exercises/sim_device.hpp"
 #include "exercises/sim_parse.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -37,8 +38,8 @@ bool match_words(std::string_view shape, const std::vector<std::string>& words, 
     } else if (w == "{}") {
       c.values.push_back(words[i]);
     } else if (w == "{=}") {
-      c.rest.push_back(lower(words[i]));
-    } else if (lower(w) != lower(words[i])) {
+      c.rest.push_back(lcase(words[i]));
+    } else if (lcase(w) != lcase(words[i])) {
       return false;
     }
     ++i;
@@ -176,7 +177,7 @@ std::map<std::string, std::vector<std::string>> lists_of(const std::vector<Line>
 }  // namespace
 
 std::string result_key(std::string text) {
-  text = lower(text);
+  text = lcase(text);
   for (char& c : text)
     if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == '[' || c == ';') c = '_';
   return text;
@@ -244,7 +245,7 @@ std::string Console::reported_command(const std::vector<Key>& keys) const {
                           : std::find(dev_.executed.begin(), dev_.executed.end(), asked.key) !=
                                 dev_.executed.end();
     if (done) return asked.text;
-    if (lower(last_.text) == lower(asked.text)) return last_.text + " (not where the task puts it)";
+    if (lcase(last_.text) == lcase(asked.text)) return last_.text + " (not where the task puts it)";
   }
   return last_.text;
 }

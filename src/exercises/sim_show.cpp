@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exercises/sim_device.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -54,7 +55,7 @@ std::string interface_settings(const Device& dev, const std::vector<std::string>
     joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
     if (!interface_name(joined, n)) continue;
     for (const Section& s : dev.sections)
-      if (s.identity == lower("interface " + n.full)) {
+      if (s.identity == lcase("interface " + n.full)) {
         std::string out = n.full + " is configured with:\n";
         for (const Line& l : s.lines) out += " " + l.text + "\n";
         return out;

@@ -27,16 +27,6 @@ bool multi_line_text(const Control* c) {
          static_cast<const TextBox*>(c)->multi_line;
 }
 
-// Byte offset of code point `n` of a UTF-8 text (its end when the text is shorter).
-size_t offset_of(const std::string& text, int64_t n) {
-  size_t i = 0;
-  for (int64_t k = 0; i < text.size() && k < n; ++k) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
 // Replaces the `length` characters of a text box from `at` on with a typed character;
 // Backspace deletes them, or the character before.
 // Positions come from the page: in 64 bits their sum cannot overflow.
@@ -49,8 +39,8 @@ void type_into(TextBox& box, int ascii, int64_t at, int64_t length) {
     length = 1;
   }
   std::string text = box.text();
-  const size_t from = offset_of(text, at);
-  const size_t to = offset_of(text, at + length);
+  const size_t from = byte_offset(text, at);
+  const size_t to = byte_offset(text, at + length);
   std::string typed;
   if (ascii != vbKeyBack) append_utf8(typed, static_cast<char32_t>(ascii));
   text.replace(from, to - from, typed);

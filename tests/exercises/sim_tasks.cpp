@@ -8,6 +8,7 @@
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
 #include "platform/ini.hpp"
+#include "platform/vbtext.hpp"
 #include "testrun/grading.hpp"
 
 namespace pv::sim {
@@ -61,7 +62,7 @@ const std::vector<Task>& all_tasks() {
 
 const Task& task(const std::string& bank, int number) {
   for (const Task& t : all_tasks())
-    if (t.number == number && lower(t.bank).starts_with("pb_" + lower(bank) + "_")) return t;
+    if (t.number == number && lcase(t.bank).starts_with("pb_" + lcase(bank) + "_")) return t;
   throw std::invalid_argument("no simulator task " + bank + " " + std::to_string(number));
 }
 

@@ -11,6 +11,7 @@
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
 #include "exercises/sim_tasks.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 namespace {
@@ -68,7 +69,7 @@ std::vector<ModelStep> steps_of(const Task& t) {
   std::string entry;
   for (const std::string& line : t.commands) {
     ModelStep s{line, false, ""};
-    const std::string first = lower(split_words(line).empty() ? "" : split_words(line)[0]);
+    const std::string first = lcase(split_words(line).empty() ? "" : split_words(line)[0]);
     s.config = !first.empty() && c.prompt().find("(config") != std::string::npos &&
                first != "exit" && first != "end" && first != "do";
     const bool global = s.config && global_command(t, line);
@@ -129,7 +130,7 @@ void broken_variants(const Task& t, std::vector<Variant>& out) {
     const ModelStep& s = steps[j];
     if (!s.config) continue;
     const std::string undo =
-        lower(s.command).starts_with("no ") ? s.command.substr(3) : "no " + s.command;
+        lcase(s.command).starts_with("no ") ? s.command.substr(3) : "no " + s.command;
     out.push_back(
         {"undone", "\"" + s.command + "\" undone", with(t.commands, j + 1, {undo}), false});
     std::vector<std::string> without = t.commands;
