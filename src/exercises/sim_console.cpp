@@ -80,7 +80,56 @@ DeviceKind device_kind_of_lab(std::string_view lab) {
   return DeviceKind::router;
 }
 
-Console::Console(std::string_view first_prompt, std::string_view lab) {
+bool split_prompt(std::string_view line, std::string& prompt, std::string& command) {
+  size_t i = 0;
+  const auto name_char = [&](size_t at) {
+    const unsigned char c = static_cast<unsigned char>(line[at]);
+    return std::isalnum(c) || c == '_' || c == '-';
+  };
+  if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0]))) return false;
+  while (i < line.size() && name_char(i)) ++i;
+  if (i < line.size() && line[i] == '(') {
+    const size_t close = line.find(')', i);
+    if (close == std::string_view::npos || close == i + 1) return false;
+    for (size_t k = i + 1; k < close; ++k)
+      if (!std::islower(static_cast<unsigned char>(line[k])) && line[k] != '-') return false;
+    i = close + 1;
+  }
+  if (i >= line.size() || (line[i] != '>' && line[i] != '#')) return false;
+  prompt = std::string(line.substr(0, i + 1));
+  command = std::string(line.substr(i + 1));
+  return true;
+}
+
+std::vector<std::string> transcript_commands(std::string_view transcript) {
+  std::vector<std::string> out;
+  for (size_t from = 0; from < transcript.size();) {
+    const size_t end = std::min(transcript.find('\n', from), transcript.size());
+    std::string_view line = transcript.substr(from, end - from);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    from = end + 1;
+    // A restarted simulator replays the task from the start; the last run counts.
+    if (line.starts_with("Router simulator restarted")) out.clear();
+    std::string prompt, command;
+    if (split_prompt(line, prompt, command) && !split_words(command).empty())
+      out.push_back(command);
+  }
+  return out;
+}
+
+std::string first_prompt_of(std::string_view transcript) {
+  for (size_t from = 0; from < transcript.size();) {
+    const size_t end = std::min(transcript.find('\n', from), transcript.size());
+    std::string prompt, command;
+    if (split_prompt(transcript.substr(from, end - from), prompt, command)) return prompt;
+    from = end + 1;
+  }
+  return "";
+}
+
+Console::Console(std::string_view first_prompt, std::string_view lab,
+                 std::string_view model_transcript)
+    : model_(model_of(first_prompt, lab, model_transcript)) {
   dev_.kind = device_kind_of_lab(lab);
   std::string name(first_prompt);
   // A transcript that starts further in ("AS2#", "R1(config)#") starts the console there.

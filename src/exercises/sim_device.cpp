@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 
+#include "exercises/sim_result.hpp"
 #include "exercises/sim_show.hpp"
 #include "platform/vbtext.hpp"
 
@@ -17,13 +18,6 @@ constexpr size_t kMaxLines = 1024;
 constexpr size_t kMaxExecuted = 1024;
 constexpr size_t kVtyLines = 16;
 constexpr std::string_view kFull = "% The configuration is full; remove settings to add more.\n";
-
-std::string result_key(std::string text) {
-  text = lcase(text);
-  for (char& c : text)
-    if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == '[' || c == ';') c = '_';
-  return text;
-}
 
 bool has_line(const Section& s, std::string_view identity, std::string_view text = {}) {
   return std::any_of(s.lines.begin(), s.lines.end(), [&](const Line& l) {
@@ -50,6 +44,24 @@ int vty_number(const Section& s) {
   const std::string n = s.identity.substr(9);
   if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), ::isdigit)) return -1;
   return std::stoi(n);
+}
+
+// A command with another form runs as that form ("write memory" as a copy).
+Walk stored_form(const Walk& typed) {
+  const Pattern& p = patterns()[typed.pattern];
+  if (p.spec->stored.empty()) return typed;
+  std::vector<std::string> values;
+  const std::vector<std::string> words = named(p, typed, Names::full);
+  for (size_t i = 0; i < words.size() && i < p.words.size(); ++i)
+    if (p.words[i].front() == '<') values.push_back(words[i]);
+  std::string text(p.spec->stored);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i + 1) + "}";
+    if (const size_t at = text.find(mark); at != std::string::npos)
+      text.replace(at, mark.size(), values[i]);
+  }
+  const MatchResult m = walk(mode_patterns(p.spec->mode), split_words(text));
+  return m.fault == Fault::none ? *complete_walks(m).front() : typed;
 }
 
 }  // namespace
@@ -95,7 +107,8 @@ std::vector<Section> shown_sections(const Device& dev) {
         ++end;
       const size_t from = static_cast<size_t>(it->first);
       const size_t to = static_cast<size_t>(std::prev(end)->first);
-      out.push_back(Section{vty_header(from, to), lcase(vty_header(from, to)), it->second->lines});
+      const std::string header = vty_header(from, to);
+      out.push_back(Section{header, header, it->second->lines, header});
       it = end;
     }
   }
@@ -138,53 +151,43 @@ std::vector<Line>& Console::target(size_t i) {
   return i < sections_.size() ? dev_.sections[sections_[i]].lines : dev_.global;
 }
 
+void Console::note(Command command) {
+  // A show or a save after a configuration command does not take its place.
+  if (!command.config && last_.config) return;
+  last_ = std::move(command);
+}
+
 std::string Console::run(const Walk& typed, bool negated) {
-  const Pattern* p = &patterns()[typed.pattern];
-  Walk stored = typed;
-  if (!p->spec->stored.empty()) {
-    // A command with another form runs as that form ("write memory" as a copy).
-    std::vector<std::string> values;
-    const std::vector<std::string> words = named(*p, typed, Names::full);
-    for (size_t i = 0; i < words.size() && i < p->words.size(); ++i)
-      if (p->words[i].front() == '<') values.push_back(words[i]);
-    std::string text(p->spec->stored);
-    for (size_t i = 0; i < values.size(); ++i) {
-      const std::string mark = "{" + std::to_string(i + 1) + "}";
-      if (const size_t at = text.find(mark); at != std::string::npos)
-        text.replace(at, mark.size(), values[i]);
-    }
-    const MatchResult m = walk(mode_patterns(p->spec->mode), split_words(text));
-    if (m.fault == Fault::none) {
-      stored = *complete_walks(m).front();
-      p = &patterns()[stored.pattern];
-    }
-  }
-  const std::string no = negated ? "no " : "";
-  for (const Walk* w : {&typed, static_cast<const Walk*>(&stored)})
-    for (Names how : {Names::typed, Names::brief, Names::full}) {
-      const std::string key =
-          "executed_" + result_key(no + join(named(patterns()[w->pattern], *w, how)));
-      if (dev_.executed.size() < kMaxExecuted &&
-          std::find(dev_.executed.begin(), dev_.executed.end(), key) == dev_.executed.end())
-        dev_.executed.push_back(key);
-    }
-  const bool opens_config = p->spec->mode == "exec" || p->spec->mode == "priv";
-  // The banks write this one with the short interface names ("show interfaces fa0/5 ...").
-  if (!(opens_config && p->enters())) dev_.last_config = no + join(named(*p, stored, Names::brief));
-  if (opens_config) {
-    if (p->enters()) {
-      mode_ = std::string(p->spec->enters);
+  const Walk walk = stored_form(typed);
+  const Pattern& p = patterns()[walk.pattern];
+  if (p.spec->mode == "exec" || p.spec->mode == "priv") {
+    // An exec command counts as run, in each of the forms it may be checked in.
+    for (const Walk* w : {&typed, &walk})
+      for (Names how : {Names::typed, Names::brief, Names::full}) {
+        const std::string key =
+            "executed_" + result_key(join(named(patterns()[w->pattern], *w, how)));
+        if (dev_.executed.size() < kMaxExecuted &&
+            std::find(dev_.executed.begin(), dev_.executed.end(), key) == dev_.executed.end())
+          dev_.executed.push_back(key);
+      }
+    if (p.enters()) {
+      mode_ = std::string(p.spec->enters);
       return "";
     }
-    return priv_output(dev_, *p, named(*p, stored, Names::full));
+    // The banks write this one with the short interface names ("show interfaces fa0/5 ...").
+    const std::string brief = join(named(p, walk, Names::brief));
+    note(Command{brief, "executed_" + result_key(brief), "", false});
+    return priv_output(dev_, p, named(p, walk, Names::full));
   }
-  if (p->enters()) return enter(*p, stored, negated);
-  return configure(*p, stored, negated);
+  if (p.enters()) return enter(p, walk, negated);
+  return configure(p, walk, negated);
 }
 
 std::string Console::configure(const Pattern& p, const Walk& walk, bool negated) {
+  const std::string no = negated ? "no " : "";
   const std::vector<std::string> words = named(p, walk, Names::full);
-  Line line{(negated ? "no " : "") + join(words), identity_of(p, words), list_of(p, words)};
+  const Line line{no + join(words), identity_of(p, words), list_of(p, words),
+                  no + join(named(p, walk, Names::brief))};
   for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
     Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
     if (std::string refused = refusal(dev_, section, line, negated); !refused.empty())
@@ -198,6 +201,9 @@ std::string Console::configure(const Pattern& p, const Walk& walk, bool negated)
   }
   if (line.identity == "hostname")
     dev_.hostname = negated ? dev_.first_hostname : walk.typed.back().substr(0, 63);
+  const std::string section = sections_.empty() ? "" : dev_.sections[sections_[0]].identity;
+  note(Command{line.brief, "executed_" + result_key(line.brief), section + "\n" + line.identity,
+               true});
   return out;
 }
 
@@ -212,9 +218,14 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   }
   if (p.words[0] == "line" && p.words[1] == "vty") return enter_lines(p, walk, negated);
   const std::vector<std::string> words = named(p, walk, Names::full);
-  const std::string header = join(std::vector<std::string>(
-      words.begin(), words.begin() + static_cast<long>(std::min(p.value_from, words.size()))));
+  const auto head = [&](const std::vector<std::string>& w) {
+    return join(std::vector<std::string>(
+        w.begin(), w.begin() + static_cast<long>(std::min(p.value_from, w.size()))));
+  };
+  const std::string header = head(words), brief = head(named(p, walk, Names::brief));
   const std::string identity = lcase(header);
+  const std::string text = (negated ? "no " : "") + brief;
+  note(Command{text, "executed_" + result_key(text), "\n" + identity, true});
   auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
                             [&](const Section& s) { return s.identity == identity; });
   if (negated) {
@@ -223,7 +234,7 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   }
   if (found == dev_.sections.end()) {
     if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
-    dev_.sections.push_back(Section{header, identity, {}});
+    dev_.sections.push_back(Section{header, identity, {}, brief});
     found = dev_.sections.end() - 1;
   }
   sections_ = {static_cast<size_t>(found - dev_.sections.begin())};
@@ -231,8 +242,8 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   const std::vector<std::string> extra(
       words.begin() + static_cast<long>(std::min(p.value_from, words.size())), words.end());
   if (!extra.empty())
-    set_line(found->lines, Line{join(extra), lcase(join(extra)), ""}, Pattern::Kind::setting,
-             false);
+    set_line(found->lines, Line{join(extra), lcase(join(extra)), "", join(extra)},
+             Pattern::Kind::setting, false);
   mode_ = std::string(p.spec->enters);
   if (p.words[0] == "interface" && header.find('.') != std::string::npos) mode_ = "config-subif";
   return "";
@@ -256,7 +267,7 @@ std::string Console::enter_lines(const Pattern& p, const Walk& walk, bool negate
     }
     if (found == dev_.sections.end()) {
       if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
-      dev_.sections.push_back(Section{header, header, {}});
+      dev_.sections.push_back(Section{header, header, {}, header});
       found = dev_.sections.end() - 1;
     }
     chosen.push_back(static_cast<size_t>(found - dev_.sections.begin()));

@@ -418,7 +418,8 @@ constexpr KeyShape kShapes[] = {
     // Interfaces, the routing shape ("<if>_...").
     {"interface {if}", "duplex {}", "{if}_duplex", "{1}"},
     {"interface {if}", "ip address {} {}", "{if}_ip", "{1}_{2}"},
-    {"interface {if}", "ip address {} {}", "{if}_ip_address", "{1}"},
+    // The address alone, counted only with the mask the task gives it.
+    {"interface {if}", "ip address {} {=}", "{if}_ip_address", "{1}"},
     {"interface {if}", "shutdown", "{if}_shutdown", "yes"},
     {"interface {if}", "shutdown", "{if}_enabled", "False"},
     {"interface {if}", "no shutdown", "{if}_shutdown", "no"},

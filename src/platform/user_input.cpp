@@ -73,13 +73,13 @@ bool access_key_is(const Menu& m, int key_code) {
 }  // namespace
 
 UserInput::UserInput(FormRegistry& forms, DesktopDialogs* boxes) : forms_(forms), boxes_(boxes) {
-  forms_.modal_shown = [this](Form& f) {
+  forms_.shown = [this](Form& f) {
     if (f.active_control() == nullptr && takes_input(f)) tab_to_next(f, false);
   };
 }
 
 UserInput::~UserInput() {
-  forms_.modal_shown = nullptr;
+  forms_.shown = nullptr;
 }
 
 bool UserInput::box_open() const {
@@ -616,10 +616,11 @@ void UserInput::resize_screen(int width_pixels, int height_pixels) {
   const bool first = !screen_reported_;
   screen_reported_ = true;
   screen.set_size(width_pixels, height_pixels);
+  if (!first && screen.width() == old_width && screen.height() == old_height) return;
   const auto near = [](float a, float b) { return std::fabs(a - b) < 1.0f; };
   for (Form* f : forms_.creation_order()) {
-    if (!f->is_loaded() || f->window_state() != vbNormal) continue;
-    float l = f->left(), t = f->top(), w = f->width(), h = f->height();
+    if (!f->is_loaded()) continue;
+    float l = f->normal_left(), t = f->normal_top(), w = f->normal_width(), h = f->normal_height();
     if (near(l, 0) && near(t, 0) && near(w, old_width) && near(h, old_height)) {
       w = screen.width();
       h = screen.height();
@@ -627,7 +628,7 @@ void UserInput::resize_screen(int width_pixels, int height_pixels) {
       l = (screen.width() - w) / 2;
       t = (screen.height() - h) / 2;
     }
-    f->move(l, t, w, h);
+    f->place_on_new_screen(l, t, w, h);
   }
 }
 

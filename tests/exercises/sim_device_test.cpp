@@ -29,8 +29,9 @@ std::string sample(const Pattern& p, bool second_value) {
   std::vector<std::string> out;
   for (size_t i = 0; i < p.words.size(); ++i) {
     const std::string& w = p.words[i];
+    // An entry differs in every word, a setting or a list's entry in its value.
     const bool two =
-        second_value && (p.kind != Pattern::Kind::setting || (i >= p.value_from && i < p.value_to));
+        second_value && (p.kind == Pattern::Kind::entry || (i >= p.value_from && i < p.value_to));
     if (w == "<num>")
       out.push_back(two ? "2" : "1");
     else if (w == "<ip>" || w == "<match>")
@@ -60,16 +61,26 @@ const std::map<std::string, std::string> kModeEntry = {
     {"config-route-map", "route-map r permit 1"},
 };
 
-// True when typing `second` after `first` (in the mode) takes a line of `first` away.
-bool erases(const std::string& mode, const std::string& first, const std::string& second) {
-  Console c("Router(config)#");
-  if (!kModeEntry.at(mode).empty()) c.feed(kModeEntry.at(mode));
-  c.feed(first);
-  const std::vector<std::string> before = all_lines(c.device());
-  if (!kModeEntry.at(mode).empty() && mode != "config") c.feed(kModeEntry.at(mode));
+// A console in the mode with `first` typed, and every line it configured.
+struct Typed {
+  Console console{"Router(config)#"};
+  std::vector<std::string> lines;
+};
+Typed typed_in(const std::string& mode, const std::string& first) {
+  Typed t;
+  if (!kModeEntry.at(mode).empty()) t.console.feed(kModeEntry.at(mode));
+  t.console.feed(first);
+  t.lines = all_lines(t.console.device());
+  if (mode != "config") t.console.feed(kModeEntry.at(mode));
+  return t;
+}
+
+// True when typing `second` after the first command takes a line of it away.
+bool erases(const Typed& first, const std::string& second) {
+  Console c = first.console;
   c.feed(second);
   const std::vector<std::string> after = all_lines(c.device());
-  return std::any_of(before.begin(), before.end(), [&](const std::string& l) {
+  return std::any_of(first.lines.begin(), first.lines.end(), [&](const std::string& l) {
     return std::find(after.begin(), after.end(), l) == after.end();
   });
 }
@@ -146,17 +157,17 @@ TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
     bool has_value = false;
     for (size_t i = 0; i < a->words.size(); ++i)
       if (a->words[i].front() == '<' &&
-          (a->kind != Pattern::Kind::setting || (i >= a->value_from && i < a->value_to)))
+          (a->kind == Pattern::Kind::entry || (i >= a->value_from && i < a->value_to)))
         has_value = true;
+    const Typed first = typed_in(mode, sample(*a, false));
     if (has_value) {
-      EXPECT_EQ(erases(mode, sample(*a, false), sample(*a, true)),
-                a->kind == Pattern::Kind::setting)
+      EXPECT_EQ(erases(first, sample(*a, true)), a->kind == Pattern::Kind::setting)
           << a->spec->pattern << ": a new value replaces a setting and adds an entry";
     }
     for (const Pattern* b : lines) {
       if (a == b || b->spec->mode != a->spec->mode) continue;
       ++pairs;
-      EXPECT_EQ(erases(mode, sample(*a, false), sample(*b, true)),
+      EXPECT_EQ(erases(first, sample(*b, true)),
                 intended(std::string(a->spec->pattern), std::string(b->spec->pattern)))
           << "\"" << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
     }
