@@ -1,10 +1,8 @@
 // Starts the program with its command line: the product code, or the study-saver prefix
 // "aaaa" and the code. Its windows are drawn in the desktop's web browser (see kUsage).
 // The arguments other than the options, joined by blanks, are the command line.
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,12 +26,11 @@
 #include "core/program_name.hpp"
 #include "exercises/dnd_program.hpp"
 #include "exercises/sim_program.hpp"
+#include "platform/process.hpp"
 #include "web/front_end.hpp"
 #include "web/launch_page.hpp"
 #include "web/server.hpp"
 #include "web/tab_shell.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -128,20 +125,6 @@ void warn_of_unknown_product(const std::string& command_line) {
               << joined(codes) << '\n';
 }
 
-// Opens a page with the desktop's opener, its chatter silenced; the child's pid, or 0 when
-// there is none.
-pid_t open_in_browser(const std::string& page) {
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  char* child_argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(page.c_str()), nullptr};
-  const int failed = ::posix_spawnp(&pid, "xdg-open", &quiet, nullptr, child_argv, environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  return failed != 0 ? 0 : pid;
-}
-
 // Says so in one line when the opener found no browser. The opener may stay as long as the
 // browser it started, so it is waited for on a thread of its own.
 void report_opener(pid_t opener) {
@@ -228,14 +211,14 @@ class PageWatch {
 
 // Opens the page through a launch page, as the program does; false when none opened.
 bool open_page(const std::string& url, std::optional<pv::LaunchPage>& launch) {
-  pid_t opener = 0;
+  pid_t opener = -1;
   try {
     launch.emplace(url);
-    opener = open_in_browser(launch->path());
+    opener = pv::start_opener(launch->path());
   } catch (const std::exception& e) {
     std::cerr << "prepvant: " << e.what() << '\n';
   }
-  if (opener == 0) std::cerr << "prepvant: no desktop opener (xdg-open); open the address above\n";
+  if (opener <= 0) std::cerr << "prepvant: no desktop opener (xdg-open); open the address above\n";
   if (opener > 0) report_opener(opener);
   return opener > 0;
 }

@@ -5,6 +5,7 @@
 
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -48,7 +49,7 @@ size_t word_column(std::string_view line, size_t at) {
 }  // namespace
 
 bool interface_name(std::string_view text, InterfaceName& out) {
-  const std::string t = lower(text);
+  const std::string t = lcase(text);
   size_t n = 0;
   while (n < t.size() && (std::isalpha(static_cast<unsigned char>(t[n])) || t[n] == '-')) ++n;
   const std::string kind = t.substr(0, n), number = t.substr(n);
@@ -61,7 +62,7 @@ bool interface_name(std::string_view text, InterfaceName& out) {
     return false;
   const InterfaceKind* found = nullptr;
   for (const InterfaceKind& k : kKinds) {
-    if (lower(k.full).starts_with(kind) || k.brief == kind) {
+    if (lcase(k.full).starts_with(kind) || k.brief == kind) {
       if (found != nullptr && k.brief != kind) return false;  // "f" alone is fine, "" is not
       found = &k;
       if (k.brief == kind) break;
@@ -73,7 +74,63 @@ bool interface_name(std::string_view text, InterfaceName& out) {
   return true;
 }
 
-Console::Console(std::string_view first_prompt) {
+DeviceKind device_kind_of_lab(std::string_view lab) {
+  if (lab == "3550") return DeviceKind::switch_isl;
+  if (lab == "2950") return DeviceKind::switch_l2;
+  return DeviceKind::router;
+}
+
+bool split_prompt(std::string_view line, std::string& prompt, std::string& command) {
+  size_t i = 0;
+  const auto name_char = [&](size_t at) {
+    const unsigned char c = static_cast<unsigned char>(line[at]);
+    return std::isalnum(c) || c == '_' || c == '-';
+  };
+  if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0]))) return false;
+  while (i < line.size() && name_char(i)) ++i;
+  if (i < line.size() && line[i] == '(') {
+    const size_t close = line.find(')', i);
+    if (close == std::string_view::npos || close == i + 1) return false;
+    for (size_t k = i + 1; k < close; ++k)
+      if (!std::islower(static_cast<unsigned char>(line[k])) && line[k] != '-') return false;
+    i = close + 1;
+  }
+  if (i >= line.size() || (line[i] != '>' && line[i] != '#')) return false;
+  prompt = std::string(line.substr(0, i + 1));
+  command = std::string(line.substr(i + 1));
+  return true;
+}
+
+std::vector<std::string> transcript_commands(std::string_view transcript) {
+  std::vector<std::string> out;
+  for (size_t from = 0; from < transcript.size();) {
+    const size_t end = std::min(transcript.find('\n', from), transcript.size());
+    std::string_view line = transcript.substr(from, end - from);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    from = end + 1;
+    // A restarted simulator replays the task from the start; the last run counts.
+    if (line.starts_with("Router simulator restarted")) out.clear();
+    std::string prompt, command;
+    if (split_prompt(line, prompt, command) && !split_words(command).empty())
+      out.push_back(command);
+  }
+  return out;
+}
+
+std::string first_prompt_of(std::string_view transcript) {
+  for (size_t from = 0; from < transcript.size();) {
+    const size_t end = std::min(transcript.find('\n', from), transcript.size());
+    std::string prompt, command;
+    if (split_prompt(transcript.substr(from, end - from), prompt, command)) return prompt;
+    from = end + 1;
+  }
+  return "";
+}
+
+Console::Console(std::string_view first_prompt, std::string_view lab,
+                 std::string_view model_transcript)
+    : model_(model_of(first_prompt, lab, model_transcript)) {
+  dev_.kind = device_kind_of_lab(lab);
   std::string name(first_prompt);
   // A transcript that starts further in ("AS2#", "R1(config)#") starts the console there.
   if (name.ends_with("(config)#"))
@@ -83,7 +140,7 @@ Console::Console(std::string_view first_prompt) {
   while (!name.empty() && (name.back() == '>' || name.back() == '#')) name.pop_back();
   const size_t paren = name.find('(');
   if (paren != std::string::npos) name.resize(paren);
-  if (!name.empty() && name.size() <= 63) dev_.hostname = name;
+  if (!name.empty() && name.size() <= 63) dev_.hostname = dev_.first_hostname = name;
 }
 
 std::string Console::prompt() const {
@@ -93,7 +150,7 @@ std::string Console::prompt() const {
 std::string Console::ctrl_z() {
   if (mode_ != "exec") {
     mode_ = "priv";
-    section_ = -1;
+    sections_.clear();
     parents_.clear();
   }
   return "";
@@ -105,7 +162,7 @@ void Console::leave_mode() {
     parents_.pop_back();
   } else if (mode_.starts_with("config-")) {
     mode_ = "config";
-    section_ = -1;
+    sections_.clear();
   } else if (mode_ == "config") {
     mode_ = "priv";
   } else {
@@ -119,7 +176,7 @@ std::string Console::feed(std::string_view line) {
   if (words.empty()) return "";
   if (history_.size() >= kMaxHistory) history_.erase(history_.begin());
   history_.emplace_back(line);
-  const std::string first = lower(words[0]);
+  const std::string first = lcase(words[0]);
   if (words.size() == 1 && (first == "exit" || first == "end")) {
     if (first == "end") return ctrl_z();
     leave_mode();
@@ -128,22 +185,25 @@ std::string Console::feed(std::string_view line) {
   const bool negated = first == "no" && mode_.starts_with("config");
   std::vector<std::string> rest(words.begin() + (negated ? 1 : 0), words.end());
   if (negated && rest.empty()) return mark_line(prompt().size() + line.size(), kIncomplete);
-  MatchResult m = walk(mode_patterns(mode_), rest);
-  if (m.fault != Fault::none && mode_.starts_with("config-")) {
-    // A global command typed in a sub-mode leaves the sub-mode first.
-    MatchResult global = walk(mode_patterns("config"), rest);
-    if (global.fault == Fault::none) {
-      mode_ = "config";
-      section_ = -1;
-      parents_.clear();
-      m = std::move(global);
-    }
+  MatchResult m = walk(mode_patterns(mode_), rest, negated);
+  // A command of an enclosing mode leaves the sub-modes first, as far as it must.
+  for (size_t k = 0; m.fault != Fault::none && mode_.starts_with("config-") && k <= parents_.size();
+       ++k) {
+    const bool global = k == parents_.size();
+    const std::string outer = global ? "config" : parents_[parents_.size() - 1 - k];
+    MatchResult found = walk(mode_patterns(outer), rest, negated);
+    if (found.fault != Fault::none) continue;
+    mode_ = outer;
+    parents_.resize(global ? 0 : parents_.size() - 1 - k);
+    if (global) sections_.clear();
+    m = std::move(found);
+    break;
   }
   if (m.fault != Fault::none) {
     const size_t column = prompt().size() + word_column(line, m.at + (negated ? 1 : 0));
     return mark_line(column, fault_text(m.fault));
   }
-  return run(*complete_walks(m).front(), negated);
+  return run(*complete_walks(m, negated).front(), negated);
 }
 
 }  // namespace pv::sim
@@ -156,24 +216,28 @@ namespace {
 struct Partial {
   MatchResult done;
   std::string last;
+  bool negated = false;
   bool fault = false;
 };
 
-Partial walk_partial(const std::string& mode, std::string_view partial, bool whole_words) {
+Partial walk_partial(const std::vector<std::string>& modes, std::string_view partial,
+                     bool whole_words) {
   std::vector<std::string> words = split_words(partial);
   Partial p;
   if (!whole_words && !words.empty()) {
-    p.last = lower(words.back());
+    p.last = lcase(words.back());
     words.pop_back();
   }
-  if (!words.empty() && lower(words[0]) == "no" && mode.starts_with("config"))
-    words.erase(words.begin());
-  std::vector<size_t> candidates = mode_patterns(mode);
-  if (mode.starts_with("config-")) {
-    const std::vector<size_t> global = mode_patterns("config");
-    candidates.insert(candidates.end(), global.begin(), global.end());
+  const bool negated =
+      !words.empty() && lcase(words[0]) == "no" && modes.front().starts_with("config");
+  if (negated) words.erase(words.begin());
+  std::vector<size_t> candidates;
+  for (const std::string& mode : modes) {
+    const std::vector<size_t> more = mode_patterns(mode);
+    candidates.insert(candidates.end(), more.begin(), more.end());
   }
-  p.done = walk(candidates, words);
+  p.done = walk(candidates, words, negated);
+  p.negated = negated;
   p.fault = p.done.fault != Fault::none && p.done.fault != Fault::incomplete;
   return p;
 }
@@ -184,7 +248,7 @@ std::set<std::string> next_words(const MatchResult& m) {
   for (const Walk& a : m.alive) {
     const auto& words = patterns()[a.pattern].words;
     if (a.skip_next)
-      out.insert("<if>");
+      out.insert(words[a.pos - 1]);
     else if (a.rest_taken)
       out.insert("<text>");
     else if (a.pos < words.size())
@@ -195,15 +259,26 @@ std::set<std::string> next_words(const MatchResult& m) {
 
 }  // namespace
 
+std::vector<std::string> Console::reach() const {
+  std::vector<std::string> modes = {mode_};
+  if (!mode_.starts_with("config-")) return modes;
+  modes.insert(modes.end(), parents_.rbegin(), parents_.rend());
+  modes.push_back("config");
+  return modes;
+}
+
 std::string Console::complete(std::string_view partial) const {
   if (partial.size() > kMaxLine || partial.empty() ||
       std::isspace(static_cast<unsigned char>(partial.back())))
     return std::string(partial);
-  const Partial p = walk_partial(mode_, partial, false);
+  const Partial p = walk_partial(reach(), partial, false);
   if (p.fault) return std::string(partial);
   std::string only;
   for (const std::string& w : next_words(p.done)) {
-    if (w.front() == '<' || !w.starts_with(p.last)) continue;
+    // Parameters are the learner's to type, and so are numbers ("le 32").
+    if (w.front() == '<' || std::isdigit(static_cast<unsigned char>(w.front())) ||
+        !w.starts_with(p.last))
+      continue;
     if (!only.empty()) return std::string(partial);
     only = w;
   }
@@ -217,13 +292,13 @@ std::string Console::help(std::string_view partial) const {
   if (partial.size() > kMaxLine)
     return "% The line is too long; at most 512 characters are read.\n";
   const bool whole = partial.empty() || std::isspace(static_cast<unsigned char>(partial.back()));
-  const Partial p = walk_partial(mode_, partial, whole);
+  const Partial p = walk_partial(reach(), partial, whole);
   if (p.fault)
     return mark_line(prompt().size() + word_column(partial, p.done.at), fault_text(p.done.fault));
   std::string out;
   for (const std::string& w : next_words(p.done))
     if (whole || (w.front() != '<' && w.starts_with(p.last))) out += "  " + w + "\n";
-  if (whole && !complete_walks(p.done).empty()) out += "  <cr>\n";
+  if (whole && !complete_walks(p.done, p.negated).empty()) out += "  <cr>\n";
   if (split_words(partial).empty() && mode_ != "exec") out += "  exit\n  end\n";
   if (out.empty()) return "% Nothing here starts with \"" + p.last + "\".\n";
   return out;

@@ -1,10 +1,13 @@
-// Running a matched command against the device model, and the keyboard helps (Tab, "?").
-#include <algorithm>
-#include <set>
+// Running a matched command against the device model.
+#include "exercises/sim_device.hpp"
 
-#include "exercises/sim.hpp"
-#include "exercises/sim_parse.hpp"
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "exercises/sim_result.hpp"
 #include "exercises/sim_show.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -13,131 +16,265 @@ namespace {
 constexpr size_t kMaxSections = 256;
 constexpr size_t kMaxLines = 1024;
 constexpr size_t kMaxExecuted = 1024;
+constexpr size_t kVtyLines = 16;
 constexpr std::string_view kFull = "% The configuration is full; remove settings to add more.\n";
 
-std::string join(const std::vector<std::string>& words, std::string_view sep) {
-  std::string out;
-  for (const std::string& w : words) {
-    if (!out.empty()) out += sep;
-    out += w;
+bool has_line(const Section& s, std::string_view identity, std::string_view text = {}) {
+  return std::any_of(s.lines.begin(), s.lines.end(), [&](const Line& l) {
+    return l.identity == identity && (text.empty() || lcase(l.text) == text);
+  });
+}
+
+// A port of a switch: its physical and channel interfaces, not VLAN interfaces or loopbacks.
+bool switch_port(const Device& dev, const Section* s) {
+  if (dev.kind == DeviceKind::router || s == nullptr) return false;
+  return (s->identity.starts_with("interface fastethernet") ||
+          s->identity.starts_with("interface gigabitethernet") ||
+          s->identity.starts_with("interface port-channel")) &&
+         s->identity.find('.') == std::string::npos;
+}
+
+std::string vty_header(size_t from, size_t to) {
+  return "line vty " + std::to_string(from) + (to > from ? " " + std::to_string(to) : "");
+}
+
+// The vty line a section holds, or -1.
+int vty_number(const Section& s) {
+  if (!s.identity.starts_with("line vty ")) return -1;
+  const std::string n = s.identity.substr(9);
+  if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), ::isdigit)) return -1;
+  return std::stoi(n);
+}
+
+// A command with another form runs as that form ("write memory" as a copy).
+Walk stored_form(const Walk& typed) {
+  const Pattern& p = patterns()[typed.pattern];
+  if (p.spec->stored.empty()) return typed;
+  std::vector<std::string> values;
+  const std::vector<std::string> words = named(p, typed, Names::full);
+  for (size_t i = 0; i < words.size() && i < p.words.size(); ++i)
+    if (p.words[i].front() == '<') values.push_back(words[i]);
+  std::string text(p.spec->stored);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i + 1) + "}";
+    if (const size_t at = text.find(mark); at != std::string::npos)
+      text.replace(at, mark.size(), values[i]);
   }
-  return out;
-}
-
-bool starts_with_words(const std::string& line, const std::string& prefix) {
-  return line == prefix || (line.starts_with(prefix) && line[prefix.size()] == ' ');
-}
-
-// The command's words with each interface name written one way: as typed, short or full.
-enum class Names { typed, brief, full };
-std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
-  std::vector<std::string> out = w.typed;
-  for (size_t i = 0; i < out.size() && i < p.words.size(); ++i) {
-    InterfaceName n;
-    std::string joined = out[i];
-    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
-    if (p.words[i] != "<if>" || how == Names::typed || !interface_name(joined, n)) continue;
-    out[i] = how == Names::full ? n.full : n.brief;
-  }
-  return out;
-}
-
-std::string result_key(std::string text) {
-  text = lower(text);
-  for (char& c : text)
-    if (c == ' ' || c == '=') c = '_';
-  return text;
+  const MatchResult m = walk(mode_patterns(p.spec->mode), split_words(text));
+  return m.fault == Fault::none ? *complete_walks(m).front() : typed;
 }
 
 }  // namespace
 
-std::string Console::run(const Walk& walk, bool negated) {
-  const Pattern& p = patterns()[walk.pattern];
-  const std::string no = negated ? "no " : "";
-  for (Names how : {Names::typed, Names::brief, Names::full}) {
-    const std::string key = "executed_" + result_key(no + join(named(p, walk, how), " "));
-    if (dev_.executed.size() < kMaxExecuted &&
-        std::find(dev_.executed.begin(), dev_.executed.end(), key) == dev_.executed.end())
-      dev_.executed.push_back(key);
-  }
-  const std::string line = no + join(named(p, walk, Names::full), " ");
-  const bool opens_config = p.spec->mode == "exec" || p.spec->mode == "priv";
-  // The banks write this one with the short interface names ("show interfaces fa0/5 ...").
-  if (!(opens_config && !p.spec->enters.empty()))
-    dev_.last_config = no + join(named(p, walk, Names::brief), " ");
-  if (p.spec->mode == "exec" || p.spec->mode == "priv") {
-    if (!p.spec->enters.empty()) {
-      mode_ = std::string(p.spec->enters);
-      return "";
-    }
-    return priv_output(dev_, p, named(p, walk, Names::full));
-  }
-  if (!p.spec->enters.empty()) return enter(p, line);
-  std::vector<std::string>& lines = section_ >= 0 ? dev_.sections[section_].lines : dev_.global;
-  if (!set_line(lines, p, line, negated)) return std::string(kFull);
-  if (p.words[0] == "hostname" && !negated) dev_.hostname = walk.typed.back().substr(0, 63);
-  return "";
-}
-
-bool set_line(std::vector<std::string>& lines, const Pattern& p, const std::string& line,
-              bool negated) {
-  const std::vector<std::string> words = split_words(line);
-  const size_t from = negated ? 1 : 0;
-  const std::string identity =
-      join(std::vector<std::string>(words.begin() + from,
-                                    words.begin() + std::min(words.size(), from + p.identity)),
-           " ");
-  size_t removed = 0;
-  std::erase_if(lines, [&](const std::string& l) {
-    const bool hit =
-        negated ? starts_with_words(l, line.substr(3))
-                : starts_with_words(l, "no " + identity) ||
-                      (!p.accumulates && !identity.empty() && starts_with_words(l, identity)) ||
-                      l == line;
-    removed += hit ? 1 : 0;
-    return hit;
-  });
-  if (negated && removed > 0 && p.accumulates) return true;
-  if (lines.size() >= kMaxLines) return false;
-  lines.push_back(line);
+bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated) {
+  auto same = [&](const Line& l) {
+    return l.identity == line.identity ||
+           (negated && kind == Pattern::Kind::list && l.list == line.list);
+  };
+  const auto first = std::find_if(lines.begin(), lines.end(), same);
+  const bool found = first != lines.end();
+  const size_t at = static_cast<size_t>(first - lines.begin());
+  std::erase_if(lines, same);
+  if (negated && (kind == Pattern::Kind::list || (kind == Pattern::Kind::entry && found)))
+    return true;
+  if (!found && lines.size() >= kMaxLines) return false;
+  // A changed setting keeps its place; an entry typed again stays where it was.
+  lines.insert(lines.begin() + static_cast<long>(std::min(at, lines.size())), std::move(line));
   return true;
 }
 
-std::string Console::enter(const Pattern& p, const std::string& line) {
+std::vector<Section> shown_sections(const Device& dev) {
+  std::map<int, const Section*> vty;
+  for (const Section& s : dev.sections)
+    if (const int n = vty_number(s); n >= 0) vty[n] = &s;
+  std::vector<Section> out;
+  bool vty_done = false;
+  for (const Section& s : dev.sections) {
+    if (vty_number(s) < 0) {
+      out.push_back(s);
+      continue;
+    }
+    if (vty_done) continue;
+    vty_done = true;
+    // Neighbouring lines configured alike make one range.
+    for (auto it = vty.begin(); it != vty.end();) {
+      auto end = std::next(it);
+      while (end != vty.end() && end->first == std::prev(end)->first + 1 &&
+             end->second->lines.size() == it->second->lines.size() &&
+             std::equal(it->second->lines.begin(), it->second->lines.end(),
+                        end->second->lines.begin(),
+                        [](const Line& a, const Line& b) { return a.text == b.text; }))
+        ++end;
+      const size_t from = static_cast<size_t>(it->first);
+      const size_t to = static_cast<size_t>(std::prev(end)->first);
+      const std::string header = vty_header(from, to);
+      out.push_back(Section{header, header, it->second->lines, header});
+      it = end;
+    }
+  }
+  return out;
+}
+
+std::string refusal(const Device& dev, const Section* section, const Line& line, bool negated) {
+  if (negated) return "";
+  if (line.identity == "ip address" && switch_port(dev, section) &&
+      !has_line(*section, "switchport", "no switchport"))
+    return "% This port is a switch port: \"no switchport\" makes it a routed port, which can "
+           "take an address.\n";
+  if (line.identity == "switchport mode" && lcase(line.text) == "switchport mode trunk" &&
+      dev.kind == DeviceKind::switch_isl && switch_port(dev, section) &&
+      !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation isl") &&
+      !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation dot1q"))
+    return "% Command rejected: this switch also speaks ISL, so choose the trunk encapsulation "
+           "(dot1q or isl) before making the port a trunk.\n";
+  return "";
+}
+
+std::string side_effects(const Device& dev, Section* section, const Line& line, bool negated) {
+  if (section == nullptr) return "";
+  const bool vrf = line.identity == "ip vrf forwarding";
+  const bool to_switch_port =
+      !negated && line.identity == "switchport" && switch_port(dev, section);
+  if (!vrf && !to_switch_port) return "";
+  const auto address = std::find_if(section->lines.begin(), section->lines.end(),
+                                    [](const Line& l) { return l.identity == "ip address"; });
+  if (address == section->lines.end()) return "";
+  std::string message = "% The address of " + section->header.substr(10) + " (" +
+                        address->text.substr(11) + ") is removed: ";
+  message += vrf ? "an interface that joins or leaves a VRF loses its address.\n"
+                 : "a switch port has no address.\n";
+  section->lines.erase(address);
+  return message;
+}
+
+std::vector<Line>& Console::target(size_t i) {
+  return i < sections_.size() ? dev_.sections[sections_[i]].lines : dev_.global;
+}
+
+void Console::note(Command command) {
+  // A show or a save after a configuration command does not take its place.
+  if (!command.config && last_.config) return;
+  last_ = std::move(command);
+}
+
+std::string Console::run(const Walk& typed, bool negated) {
+  const Walk walk = stored_form(typed);
+  const Pattern& p = patterns()[walk.pattern];
+  if (p.spec->mode == "exec" || p.spec->mode == "priv") {
+    // An exec command counts as run, in each of the forms it may be checked in.
+    for (const Walk* w : {&typed, &walk})
+      for (Names how : {Names::typed, Names::brief, Names::full}) {
+        const std::string key =
+            "executed_" + result_key(join(named(patterns()[w->pattern], *w, how)));
+        if (dev_.executed.size() < kMaxExecuted &&
+            std::find(dev_.executed.begin(), dev_.executed.end(), key) == dev_.executed.end())
+          dev_.executed.push_back(key);
+      }
+    if (p.enters()) {
+      mode_ = std::string(p.spec->enters);
+      return "";
+    }
+    // The banks write this one with the short interface names ("show interfaces fa0/5 ...").
+    const std::string brief = join(named(p, walk, Names::brief));
+    note(Command{brief, "executed_" + result_key(brief), "", false});
+    return priv_output(dev_, p, named(p, walk, Names::full));
+  }
+  if (p.enters()) return enter(p, walk, negated);
+  return configure(p, walk, negated);
+}
+
+std::string Console::configure(const Pattern& p, const Walk& walk, bool negated) {
+  const std::string no = negated ? "no " : "";
+  const std::vector<std::string> words = named(p, walk, Names::full);
+  const Line line{no + join(words), identity_of(p, words), list_of(p, words),
+                  no + join(named(p, walk, Names::brief))};
+  for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
+    Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
+    if (std::string refused = refusal(dev_, section, line, negated); !refused.empty())
+      return refused;
+  }
+  std::string out;
+  for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
+    Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
+    if (!set_line(target(i), line, p.kind, negated)) return std::string(kFull);
+    out += side_effects(dev_, section, line, negated);
+  }
+  if (line.identity == "hostname")
+    dev_.hostname = negated ? dev_.first_hostname : walk.typed.back().substr(0, 63);
+  const std::string section = sections_.empty() ? "" : dev_.sections[sections_[0]].identity;
+  note(Command{line.brief, "executed_" + result_key(line.brief), section + "\n" + line.identity,
+               true});
+  return out;
+}
+
+std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   if (mode_ != "config") {
-    // A mode inside a section (a DLCI of a sub-interface) keeps the section.
-    std::vector<std::string>& lines = section_ >= 0 ? dev_.sections[section_].lines : dev_.global;
-    if (!set_line(lines, p, line, false)) return std::string(kFull);
+    // A mode inside a section (a DLCI of a sub-interface) is a line of that section.
+    std::string out = configure(p, walk, negated);
+    if (negated || !out.empty()) return out;
     parents_.push_back(mode_);
     mode_ = std::string(p.spec->enters);
     return "";
   }
-  const std::vector<std::string> words = split_words(line);
-  const bool negated = words[0] == "no";
-  const bool interface = p.words[0] == "interface";
-  const size_t header_words = interface ? 2 + (negated ? 1 : 0) : words.size();
-  std::string header = join(
-      std::vector<std::string>(words.begin() + (negated ? 1 : 0), words.begin() + header_words),
-      " ");
+  if (p.words[0] == "line" && p.words[1] == "vty") return enter_lines(p, walk, negated);
+  const std::vector<std::string> words = named(p, walk, Names::full);
+  const auto head = [&](const std::vector<std::string>& w) {
+    return join(std::vector<std::string>(
+        w.begin(), w.begin() + static_cast<long>(std::min(p.value_from, w.size()))));
+  };
+  const std::string header = head(words), brief = head(named(p, walk, Names::brief));
+  const std::string identity = lcase(header);
+  const std::string text = (negated ? "no " : "") + brief;
+  note(Command{text, "executed_" + result_key(text), "\n" + identity, true});
   auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
-                            [&](const Section& s) { return lower(s.header) == lower(header); });
+                            [&](const Section& s) { return s.identity == identity; });
   if (negated) {
     if (found != dev_.sections.end()) dev_.sections.erase(found);
     return "";
   }
   if (found == dev_.sections.end()) {
     if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
-    dev_.sections.push_back(Section{header, {}});
+    dev_.sections.push_back(Section{header, identity, {}, brief});
     found = dev_.sections.end() - 1;
   }
-  section_ = static_cast<int>(found - dev_.sections.begin());
-  const std::string extra =
-      join(std::vector<std::string>(words.begin() + header_words, words.end()), " ");
-  auto& lines = found->lines;
-  if (!extra.empty() && std::find(lines.begin(), lines.end(), extra) == lines.end())
-    lines.push_back(extra);
+  sections_ = {static_cast<size_t>(found - dev_.sections.begin())};
+  // The words after the section's name ("point-to-point") are a setting of the section.
+  const std::vector<std::string> extra(
+      words.begin() + static_cast<long>(std::min(p.value_from, words.size())), words.end());
+  if (!extra.empty())
+    set_line(found->lines, Line{join(extra), lcase(join(extra)), "", join(extra)},
+             Pattern::Kind::setting, false);
   mode_ = std::string(p.spec->enters);
-  if (interface && header.find('.') != std::string::npos) mode_ = "config-subif";
+  if (p.words[0] == "interface" && header.find('.') != std::string::npos) mode_ = "config-subif";
+  return "";
+}
+
+// "line vty 0 15": each line of the range is a section of its own.
+std::string Console::enter_lines(const Pattern& p, const Walk& walk, bool negated) {
+  constexpr std::string_view kRange = "% This device has the virtual terminal lines 0 to 15.\n";
+  if (walk.typed[2].size() > 2 || walk.typed.back().size() > 2) return std::string(kRange);
+  const size_t from = std::stoul(walk.typed[2]);
+  const size_t to = p.words.size() > 3 ? std::stoul(walk.typed[3]) : from;
+  if (to < from || to >= kVtyLines) return std::string(kRange);
+  std::vector<size_t> chosen;
+  for (size_t n = from; n <= to; ++n) {
+    const std::string header = vty_header(n, n);
+    auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
+                              [&](const Section& s) { return s.identity == header; });
+    if (negated) {
+      if (found != dev_.sections.end()) dev_.sections.erase(found);
+      continue;
+    }
+    if (found == dev_.sections.end()) {
+      if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
+      dev_.sections.push_back(Section{header, header, {}, header});
+      found = dev_.sections.end() - 1;
+    }
+    chosen.push_back(static_cast<size_t>(found - dev_.sections.begin()));
+  }
+  if (negated) return "";
+  sections_ = std::move(chosen);
+  mode_ = std::string(p.spec->enters);
   return "";
 }
 

@@ -1,16 +1,11 @@
 #include "exercises/sim_parse.hpp"
+#include "platform/vbtext.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <set>
 
 namespace pv::sim {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::vector<std::string> split_words(std::string_view s) {
   std::vector<std::string> out;
@@ -20,6 +15,15 @@ std::vector<std::string> split_words(std::string_view s) {
     const size_t start = i;
     while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
     if (i > start) out.emplace_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+std::string join(const std::vector<std::string>& words, std::string_view sep) {
+  std::string out;
+  for (const std::string& w : words) {
+    if (!out.empty()) out += sep;
+    out += w;
   }
   return out;
 }
@@ -34,25 +38,27 @@ Pattern make_pattern(const CommandSpec& spec) {
   Pattern p;
   p.spec = &spec;
   std::string_view text = spec.pattern;
-  if (!text.empty() && text.front() == '+') {
-    p.accumulates = true;
+  if (!text.empty() && (text.front() == '+' || text.front() == '*')) {
+    p.kind = text.front() == '+' ? Pattern::Kind::entry : Pattern::Kind::list;
     text.remove_prefix(1);
   }
-  size_t split = std::string::npos;
+  std::vector<size_t> bars;
   for (std::string& w : split_words(text)) {
-    if (w == "|") {
-      split = p.words.size();
-      continue;
-    }
-    p.words.push_back(std::move(w));
+    if (w == "|")
+      bars.push_back(p.words.size());
+    else
+      p.words.push_back(std::move(w));
   }
-  if (split != std::string::npos) {
-    p.identity = split;
-  } else {
-    const auto first = std::find_if(p.words.begin(), p.words.end(),
-                                    [](const std::string& w) { return is_param(w); });
-    p.identity = static_cast<size_t>(first - p.words.begin());
-  }
+  const size_t n = p.words.size();
+  const auto first_param = std::find_if(p.words.begin(), p.words.end(),
+                                        [](const std::string& w) { return is_param(w); });
+  p.value_from = !bars.empty() ? bars[0]
+                 : p.enters() || p.kind != Pattern::Kind::setting
+                     ? n
+                     : static_cast<size_t>(first_param - p.words.begin());
+  p.value_to = bars.size() > 1 ? bars[1] : n;
+  if (p.kind == Pattern::Kind::entry) p.value_from = p.value_to = n;
+  p.bare = p.kind == Pattern::Kind::entry || p.value_to < n ? n : p.value_from;
   return p;
 }
 
@@ -61,6 +67,12 @@ bool all_digits(std::string_view s) {
     return std::isdigit(static_cast<unsigned char>(c));
   });
 }
+
+bool is_keyword_prefix(std::string_view typed, std::string_view keyword) {
+  return !typed.empty() && lcase(keyword).starts_with(lcase(typed));
+}
+
+}  // namespace
 
 bool is_address(std::string_view s) {
   std::string t(s);
@@ -71,6 +83,22 @@ bool is_address(std::string_view s) {
            return all_digits(p) && p.size() <= 3 && std::stoi(p) <= 255;
          });
 }
+
+uint32_t address_value(std::string_view s) {
+  std::string t(s);
+  std::replace(t.begin(), t.end(), '.', ' ');
+  uint32_t v = 0;
+  for (const std::string& part : split_words(t))
+    v = (v << 8) | static_cast<uint32_t>(std::stoul(part) & 0xFF);
+  return v;
+}
+
+std::string address_text(uint32_t v) {
+  return std::to_string(v >> 24) + "." + std::to_string((v >> 16) & 0xFF) + "." +
+         std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF);
+}
+
+namespace {
 
 // How many words a parameter takes at `i` (0: it does not fit).
 size_t param_fits(std::string_view param, const std::vector<std::string>& words, size_t i) {
@@ -85,13 +113,21 @@ size_t param_fits(std::string_view param, const std::vector<std::string>& words,
       return 2;
     return 0;
   }
+  if (param == "<match>") {
+    // "any", "host A", "A wildcard" or "A" alone (a host).
+    if (is_keyword_prefix(w, "any")) return 1;
+    const bool next_address = i + 1 < words.size() && is_address(words[i + 1]);
+    if (w.size() >= 2 && is_keyword_prefix(w, "host")) return next_address ? 2 : 0;
+    if (!is_address(w)) return 0;
+    return next_address ? 2 : 1;
+  }
   return 1;  // <word>, <text>
 }
 
 // The walks after one more word, or the fault it causes.
 Fault step(std::vector<Walk>& alive, const std::vector<std::string>& words, size_t i) {
   const auto& pats = patterns();
-  const std::string w = lower(words[i]);
+  const std::string w = lcase(words[i]);
   std::vector<Walk> next;
   std::vector<Walk> open;
   for (Walk& a : alive) {
@@ -109,7 +145,9 @@ Fault step(std::vector<Walk>& alive, const std::vector<std::string>& words, size
   for (const Walk& a : alive) {
     const auto& pw = pats[a.pattern].words;
     if (a.typed.size() != a.pos || a.pos >= pw.size() || is_param(pw[a.pos])) continue;
-    if (pw[a.pos].starts_with(w)) keywords.insert(pw[a.pos]);
+    // A number in a pattern ("le 32") is typed whole.
+    const bool number = all_digits(pw[a.pos]);
+    if (number ? pw[a.pos] == w : pw[a.pos].starts_with(w)) keywords.insert(pw[a.pos]);
     if (pw[a.pos] == w) exact = w;
   }
   if (keywords.size() > 1 && exact.empty()) return Fault::ambiguous;
@@ -165,12 +203,15 @@ std::vector<size_t> mode_patterns(std::string_view mode) {
   const auto& pats = patterns();
   for (size_t i = 0; i < pats.size(); ++i) {
     const std::string_view m = pats[i].spec->mode;
-    if (m == mode || (mode == "config-subif" && m == "config-if")) out.push_back(i);
+    if (m == mode || (mode == "config-subif" && m == "config-if") ||
+        (mode == "priv" && m == "exec"))
+      out.push_back(i);
   }
   return out;
 }
 
-MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::string>& words) {
+MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::string>& words,
+                 bool negated) {
   MatchResult m;
   for (size_t c : candidates) {
     Walk w;
@@ -186,19 +227,72 @@ MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::s
       return m;
     }
   }
-  if (complete_walks(m).empty()) {
+  if (complete_walks(m, negated).empty()) {
     m.fault = Fault::incomplete;
     m.at = words.size();
   }
   return m;
 }
 
-std::vector<const Walk*> complete_walks(const MatchResult& m) {
-  std::vector<const Walk*> out;
-  for (const Walk& a : m.alive)
-    if (!a.skip_next && a.typed.size() == a.pos && a.pos == patterns()[a.pattern].words.size())
-      out.push_back(&a);
+std::vector<const Walk*> complete_walks(const MatchResult& m, bool negated) {
+  std::vector<const Walk*> whole, bare;
+  for (const Walk& a : m.alive) {
+    const Pattern& p = patterns()[a.pattern];
+    if (a.skip_next || a.typed.size() != a.pos) continue;
+    if (a.pos == p.words.size())
+      whole.push_back(&a);
+    else if (negated && a.pos >= p.bare && !p.enters())
+      bare.push_back(&a);
+  }
+  whole.insert(whole.end(), bare.begin(), bare.end());
+  return whole;
+}
+
+namespace {
+
+// An access-list address as the device keeps it: "any", "host A" or "A wildcard".
+std::string address_match(const std::string& typed) {
+  const std::vector<std::string> w = split_words(typed);
+  if (w.size() == 1 && !is_address(w[0])) return "any";
+  if (w.size() == 1) return "host " + w[0];
+  if (!is_address(w[0])) return "host " + w[1];
+  const uint32_t wildcard = address_value(w[1]);
+  if (wildcard == 0) return "host " + w[0];
+  if (wildcard == 0xFFFFFFFFu) return "any";
+  return address_text(address_value(w[0]) & ~wildcard) + " " + w[1];
+}
+
+}  // namespace
+
+std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
+  std::vector<std::string> out = w.typed;
+  for (size_t i = 0; i < out.size() && i < p.words.size(); ++i) {
+    if (p.words[i] == "<match>") out[i] = address_match(out[i]);
+    InterfaceName n;
+    std::string joined = out[i];
+    std::erase(joined, ' ');
+    if (p.words[i] != "<if>" || how == Names::typed || !interface_name(joined, n)) continue;
+    out[i] = how == Names::full ? n.full : n.brief;
+  }
   return out;
+}
+
+std::string identity_of(const Pattern& p, const std::vector<std::string>& words) {
+  if (p.kind != Pattern::Kind::setting) return lcase(join(words));
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i < p.value_from || i >= p.value_to)
+      kept.push_back(words[i]);
+    else if (i == p.value_from && p.value_to < p.words.size())
+      kept.push_back("*");
+  }
+  return lcase(join(kept));
+}
+
+std::string list_of(const Pattern& p, const std::vector<std::string>& words) {
+  if (p.kind != Pattern::Kind::list) return "";
+  return lcase(join(std::vector<std::string>(
+      words.begin(), words.begin() + static_cast<long>(std::min(p.value_from, words.size())))));
 }
 
 }  // namespace pv::sim

@@ -1,6 +1,7 @@
 // Matching typed words against the command table, shared by the console and its help.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,15 +10,21 @@
 
 namespace pv::sim {
 
-std::string lower(std::string_view s);
 std::vector<std::string> split_words(std::string_view s);
+std::string join(const std::vector<std::string>& words, std::string_view sep = " ");
+bool is_address(std::string_view s);
+uint32_t address_value(std::string_view s);  // of an address `is_address` accepts
+std::string address_text(uint32_t v);
 
-// A table row split into its words, with the setting's identity length.
+// A table row split into its words, with where its value lies (see CommandSpec).
 struct Pattern {
+  enum class Kind { setting, entry, list };
   const CommandSpec* spec = nullptr;
   std::vector<std::string> words;
-  size_t identity = 0;  // leading words that name the setting
-  bool accumulates = false;
+  Kind kind = Kind::setting;
+  size_t value_from = 0, value_to = 0;  // the value's words; the rest is the identity
+  size_t bare = 0;                      // the fewest words a "no" form takes
+  bool enters() const { return !spec->enters.empty(); }
 };
 const std::vector<Pattern>& patterns();
 
@@ -25,7 +32,7 @@ const std::vector<Pattern>& patterns();
 struct Walk {
   size_t pattern = 0;
   size_t pos = 0;
-  bool skip_next = false;          // a two-word interface name ("vlan 1") takes the next word
+  bool skip_next = false;          // a two-word parameter ("vlan 1", "host A") takes the next
   bool rest_taken = false;         // a <text> word took the rest of the line
   std::vector<std::string> typed;  // the words as they fill the pattern (keywords expanded)
 };
@@ -40,10 +47,21 @@ struct MatchResult {
 inline constexpr std::string_view kIncomplete = "% The command is not complete: more must follow.";
 std::string_view fault_text(Fault fault);
 
-// The patterns a mode accepts (a sub-interface takes the interface commands too).
+// The patterns a mode accepts (a sub-interface takes the interface commands too,
+// privileged mode the user mode's).
 std::vector<size_t> mode_patterns(std::string_view mode);
-MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::string>& words);
-// The walks that are complete commands; the first is the one run.
-std::vector<const Walk*> complete_walks(const MatchResult& m);
+MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::string>& words,
+                 bool negated = false);
+// The walks that are complete commands, whole ones first; the first is the one run. A "no"
+// form is complete once it names the setting ("no description").
+std::vector<const Walk*> complete_walks(const MatchResult& m, bool negated = false);
+
+// The command's words with each parameter in one form: interface names as typed, short or
+// full, access-list addresses as the device keeps them ("host A", "any", "A wildcard").
+enum class Names { typed, brief, full };
+std::vector<std::string> named(const Pattern& p, const Walk& w, Names how);
+// The identity and list of a command (its words as `named` gives them, full names).
+std::string identity_of(const Pattern& p, const std::vector<std::string>& words);
+std::string list_of(const Pattern& p, const std::vector<std::string>& words);
 
 }  // namespace pv::sim

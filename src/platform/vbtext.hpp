@@ -46,7 +46,9 @@ inline int64_t instr(std::string_view haystack, std::string_view needle) {
   return instr(1, haystack, needle);
 }
 std::string ucase(std::string_view s);
+// LCase: ASCII letters lower-cased, every other byte kept.
 std::string lcase(std::string_view s);
+char ascii_lower(char c);
 // Trim removes blanks only (not tabs), as the runtime does.
 std::string trim(std::string_view s);
 std::string ltrim(std::string_view s);
@@ -54,6 +56,9 @@ std::string rtrim(std::string_view s);
 std::string replace(std::string_view s, std::string_view find, std::string_view with);
 std::string space(int64_t n);
 std::string string_of(int64_t n, char c);
+// The byte offset of the character with 0-based index `chars` of a UTF-8 text, or its size
+// when the text is shorter.
+size_t byte_offset(std::string_view s, int64_t chars);
 // Appends code point `c` in UTF-8; one above U+10FFFF appends nothing.
 void append_utf8(std::string& out, char32_t c);
 // Case-insensitive comparison of ASCII letters.

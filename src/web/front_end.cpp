@@ -1,6 +1,5 @@
 #include "web/front_end.hpp"
 
-#include <cstdio>
 #include <memory>
 
 #include "platform/event_loop.hpp"
@@ -14,12 +13,6 @@ namespace {
 constexpr size_t kPagesRemembered = 16;
 constexpr size_t kTabsRemembered = 8;
 constexpr size_t kPrintsRemembered = 4;
-
-std::string colour_text(uint32_t c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%06x", c & 0xFFFFFFu);
-  return buf;
-}
 
 // Every tool of every tooltip window: the window it belongs to and what its tip shows.
 nlohmann::json tooltips_json(const TooltipTable& table) {

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/unique_fd.hpp"
+
 namespace pv::http {
 
 using Clock = std::chrono::steady_clock;
@@ -74,7 +76,7 @@ struct Response {
   friend class Server;
   std::vector<std::shared_ptr<const std::string>> pieces_;
   std::string file_;
-  std::shared_ptr<const int> file_fd_;  // closes the descriptor with its last owner
+  std::shared_ptr<const UniqueFd> file_fd_;  // closes the descriptor with its last owner
   Clock::duration wait_{};
   bool streamed_ = false;
   uint64_t mark_ = 0;
@@ -130,17 +132,20 @@ class Server {
   size_t connections() const;
 
  private:
+  // What a connection is doing (http_connection.hpp).
+  enum class Phase;
   struct Connection;
+  // The server: its socket, its loop, and the table of connections (http.cpp).
   void run();
   void serve_once();
   void accept_all();
   bool evict_untrusted();
+  Clock::time_point next_deadline() const;
+  // The connection machine (http_connection.cpp).
+  void enter(Connection& c, Phase phase, Clock::duration wait);
   size_t room(const Connection& c) const;
   void read_from(Connection& c);
   void after_peer_closed(Connection& c);
-  void set_deadline(Connection& c, Clock::duration wait);
-  static constexpr size_t kBadHead = static_cast<size_t>(-2);
-  static size_t scan_head(Connection& c);
   void advance(Connection& c);
   bool take_head(Connection& c);
   bool take_body_length(Connection& c);
@@ -152,12 +157,12 @@ class Server {
   void send_part(Connection& c, Response res, bool last);
   void rerun_waiting(bool last_call);
   std::string head_of(const Connection& c, const Response& res) const;
+  bool open_file(Connection& c, const Response& res, uint64_t& size);
   void answer(Connection& c, Response res);
   void answer_error(Connection& c, int status);
   void write_to(Connection& c);
   bool fill_from_file(Connection& c);
   void next_request(Connection& c);
-  Clock::time_point next_deadline() const;
   void expire(Clock::time_point now);
 
   Limits limits_;
@@ -166,8 +171,8 @@ class Server {
   Check check_;
   std::vector<std::pair<std::string, std::string>> default_headers_;
   std::function<void(int, Response&)> error_;
-  int listen_fd_ = -1;
-  int wake_fd_ = -1;
+  UniqueFd listen_fd_;
+  UniqueFd wake_fd_;
   std::thread thread_;
   std::vector<std::unique_ptr<Connection>> connections_;  // server thread only
   std::atomic<bool> stopping_{false};

@@ -9,8 +9,7 @@ namespace pv {
 
 struct PageFile {
   std::string_view name;  // "main.js"
-  // index.html: "{{SECRET}}" stands for the launch's secret, "{{MODULES}}" for a preload
-  // of each module
+  // index.html: "{{SECRET}}" stands for the launch's secret
   std::string_view bytes;
   std::string_view type;  // the Content-Type it is served with
 };

@@ -15,8 +15,11 @@
 
 #include "platform/filesystem.hpp"
 #include "platform/random.hpp"
+#include "platform/unique_fd.hpp"
+#include "platform/vbtext.hpp"
 #include "web/http.hpp"
 #include "web/page.hpp"
+#include "web/page_script.hpp"
 
 namespace pv {
 namespace {
@@ -72,8 +75,7 @@ std::string real_path(const std::string& path) {
 
 std::string content_type(const std::string& path) {
   const auto dot = path.rfind('.');
-  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = dot == std::string::npos ? "" : lcase(path.substr(dot + 1));
   if (ext == "png") return "image/png";
   if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
   if (ext == "gif") return "image/gif";
@@ -158,39 +160,19 @@ void serve_page_file(const PageFileServed& f, const http::Request& req, http::Re
   res.set_pieces({f.text}, f.type);
 }
 
-// A descriptor closed when it goes, unless it was handed on.
-class OwnedFd {
- public:
-  explicit OwnedFd(int fd) : fd_(fd) {}
-  ~OwnedFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
 // Opens the regular file at an absolute path without following a link anywhere on the way,
 // one folder at a time from "/": a folder swapped for a link after the path was checked
 // makes the open fail instead of leading elsewhere. -1 when it fails.
 int open_without_links(const std::string& path, struct stat& st) {
   if (path.empty() || path[0] != '/') return -1;
-  OwnedFd folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   size_t from = 1;
   while (folder.get() >= 0) {
     const size_t slash = path.find('/', from);
     const std::string entry = path.substr(from, slash - from);
     if (entry.empty() || entry == "." || entry == "..") return -1;
     if (slash == std::string::npos) {
-      OwnedFd file(
+      UniqueFd file(
           ::openat(folder.get(), entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
       if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
       return file.release();
@@ -353,7 +335,7 @@ void WebServer::install_routes() {
     // The file is checked by its name, then opened without following links: what is sent
     // is the file that was checked.
     struct stat st {};
-    OwnedFd fd(path.empty() ? -1 : open_without_links(path, st));
+    UniqueFd fd(path.empty() ? -1 : open_without_links(path, st));
     if (fd.get() < 0) {
       plain(res, 404, "Not found");
       return;
@@ -377,26 +359,22 @@ void WebServer::install_routes() {
   });
 }
 
-// The page itself at "/", its other files in the page folder, each as the table has it.
+// The page itself at "/", its other files in the page folder, each as the table has it but
+// a page's module, which comes with what it imports.
 void WebServer::install_page() {
+  const auto joined = joined_scripts(page_files());
   for (const PageFile& f : page_files()) {
     if (f.name != options_.index) {
-      const PageFileServed file = page_file(std::string(f.bytes), std::string(f.type));
+      const auto script = joined.find(f.name);
+      const PageFileServed file = page_file(
+          script != joined.end() ? script->second : std::string(f.bytes), std::string(f.type));
       http_->route("GET", page_folder() + std::string(f.name),
                    [file](const http::Request& req, http::Response& res) {
                      serve_page_file(file, req, res);
                    });
       continue;
     }
-    // Every module is asked for at once, not import by import.
-    std::string preloads;
-    for (const PageFile& m : page_files())
-      if (m.name.ends_with(".js"))
-        preloads +=
-            "<link rel=\"modulepreload\" href=\"/page/{{SECRET}}/" + std::string(m.name) + "\">\n";
     std::string index(f.bytes);
-    if (const size_t at = index.find("{{MODULES}}"); at != std::string::npos)
-      index.replace(at, 11, preloads);
     for (size_t at; (at = index.find("{{SECRET}}")) != std::string::npos;)
       index.replace(at, 10, secret_);
     const auto page = std::make_shared<const std::string>(std::move(index));

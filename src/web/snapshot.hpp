@@ -2,6 +2,7 @@
 // state, the open message and input boxes, and the screen's pointer. Engine thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ class Form;
 class FormRegistry;
 class Screen;
 class DesktopDialogs;
+
+// A colour as the page takes it: "#rrggbb".
+std::string colour_text(uint32_t c);
 
 // Positions and sizes stay in twips; colours are "#rrggbb". Each control carries its
 // position `i` in its window's control list, which input events use to name it.

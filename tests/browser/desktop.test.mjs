@@ -2,8 +2,8 @@
 // screen, so the start window is centred and whole in it; windows move by their title bar
 // and size by their grip, and minimise, maximise and restore as their buttons say.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
 
 const box = async (locator) => {
   const b = await locator.boundingBox();

@@ -3,8 +3,8 @@
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
-import { describe, test } from "node:test";
-import { BUILD, openBrowser, shot, startProgram } from "./program.mjs";
+import { describe } from "node:test";
+import { BUILD, closedAfter, openBrowser, shot, startProgram, test } from "./program.mjs";
 
 // The RIP timers exercise of the GUDAR CD-ROM: each item and the target it belongs on.
 const SOLUTION = [
@@ -15,10 +15,14 @@ const SOLUTION = [
 ];
 const RESULT = path.join(BUILD, "out.ini");
 
-async function openExercise(viewport) {
+// The program on the exercise and a browser on its page, both closed when the test `t`
+// ends, passed or failed.
+async function openExercise(t, viewport) {
   rmSync(RESULT, { force: true });
   const program = await startProgram(["--exercise", "46000Q3"]);
+  closedAfter(t, program);
   const browser = await openBrowser(viewport);
+  closedAfter(t, browser);
   const errors = [];
   browser.page.on(
     "console",
@@ -75,8 +79,8 @@ for (const viewport of [
 ]) {
   const size = `${viewport.width}x${viewport.height}`;
   describe(`the drag-and-drop program at ${size}`, () => {
-    test("solved by mouse", async () => {
-      const run = await openExercise(viewport);
+    test("solved by mouse", async (t) => {
+      const run = await openExercise(t, viewport);
       const { page } = run;
       for (const [item, target] of SOLUTION) {
         await tile(page, item).hover();
@@ -89,8 +93,8 @@ for (const viewport of [
       await finish(run, `dnd-mouse-${size}`);
     });
 
-    test("solved by keyboard alone", async () => {
-      const run = await openExercise(viewport);
+    test("solved by keyboard alone", async (t) => {
+      const run = await openExercise(t, viewport);
       const { page } = run;
       for (const [item, target] of SOLUTION) {
         await tabTo(page, { kind: "tile", text: item });

@@ -1,8 +1,8 @@
 // Every kind of control drawn in the browser and answering the user: a window built by a
 // unit test for the purpose, so each kind is covered whatever the program's windows hold.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startGallery, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, openBrowser, settled, shot, startGallery, test, windowOf } from './program.mjs';
 
 describe('every control kind', () => {
   let gallery;

@@ -3,8 +3,8 @@
 // the arrows, a check box with Space, the time spinner's arrows (with the mouse too), Save
 // Settings with Enter and its box answered, and Exit Program from the menu by its keys.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
 
 // The engine's focused control of a window, by the name the page draws it with.
 const focusOf = (page, win) => page.evaluate((name) => {

@@ -4,7 +4,43 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { after, test as nodeTest } from 'node:test';
 import { chromium } from 'playwright-core';
+
+// The time any one test may take, several times the slowest's on a busy machine: a test
+// that hangs fails under its own name and the suite goes on.
+export const TEST_LIMIT_MS = 120000;
+
+// A test of the suite, with its time limit; the suite's files take `test` from here.
+export function test(name, fn) {
+  return nodeTest(name, { timeout: TEST_LIMIT_MS }, fn);
+}
+
+// Every program and browser started and not yet closed, with the step that closes it.
+const open = new Map();
+
+// Registers `handle` as open until `close` (run once however often it is asked) is done.
+function opened(handle, close) {
+  let closing = null;
+  const once = () => {
+    closing ??= close().finally(() => open.delete(handle));
+    return closing;
+  };
+  open.set(handle, once);
+  return once;
+}
+
+// Closes these programs and browsers when the test `t` ends, passed or failed.
+export function closedAfter(t, ...handles) {
+  t.after(() => Promise.all(handles.map((h) => open.get(h)?.())));
+}
+
+// Whatever a file's tests left open (one failed before closing, or ran out of time) is
+// closed after its last test, and a program that outlives even that is killed on exit.
+after(() => Promise.all([...open.values()].map((close) => close())));
+process.on('exit', () => {
+  for (const handle of open.keys()) handle.child?.kill('SIGKILL');
+});
 
 export const BUILD = path.resolve(process.env.PREPVANT_BUILD || 'build/default');
 export const SHOTS = path.join(BUILD, 'browser-screenshots');
@@ -41,28 +77,34 @@ async function serve(binary, args, files = {}) {
   child.stderr.on('data', (b) => { stderr += b; });
   child.stdout.on('data', (b) => { stdout += b; });
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
-  const url = await new Promise((resolve, reject) => {
-    let out = '';
-    const timer = setTimeout(() => reject(new Error('no address from the program: ' + stderr)), 20000);
-    child.stdout.on('data', (b) => {
-      out += b;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\/\?s=[0-9a-f]+/);
-      if (m) {
-        clearTimeout(timer);
-        resolve(m[0]);
-      }
-    });
-    child.on('exit', (code) => reject(new Error(`${binary} exited (${code}) before serving: ${stderr}`)));
+  const handle = { child, exited, home, output: () => stdout + stderr };
+  handle.stop = opened(handle, async () => {
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+    // One that does not end as asked is ended all the same.
+    const stuck = setTimeout(() => child.kill('SIGKILL'), 10000);
+    await exited;
+    clearTimeout(stuck);
+    rmSync(home, { recursive: true, force: true });
   });
-  return {
-    url, child, exited, home,
-    output: () => stdout + stderr,
-    async stop() {
-      if (child.exitCode === null) child.kill('SIGTERM');
-      await exited;
-      rmSync(home, { recursive: true, force: true });
-    },
-  };
+  try {
+    handle.url = await new Promise((resolve, reject) => {
+      let out = '';
+      const timer = setTimeout(() => reject(new Error('no address from the program: ' + stderr)), 20000);
+      child.stdout.on('data', (b) => {
+        out += b;
+        const m = out.match(/http:\/\/127\.0\.0\.1:\d+\/\?s=[0-9a-f]+/);
+        if (m) {
+          clearTimeout(timer);
+          resolve(m[0]);
+        }
+      });
+      child.on('exit', (code) => reject(new Error(`${binary} exited (${code}) before serving: ${stderr}`)));
+    });
+  } catch (e) {
+    await handle.stop();
+    throw e;
+  }
+  return handle;
 }
 
 // Playwright hides the page's scroll bars by default; people see them.
@@ -76,13 +118,12 @@ export async function openBrowser(viewport = { width: 1920, height: 1080 }) {
     viewport,
   });
   const page = context.pages()[0] || (await context.newPage());
-  return {
-    context, page,
-    async close() {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  const browser = { context, page };
+  browser.close = opened(browser, async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  });
+  return browser;
 }
 
 export const windowOf = (page, name) => page.locator(`.win[data-name="${name}"]`);
@@ -96,6 +137,15 @@ export async function shot(target, name) {
 // drawn the state that says so. Tests wait on this, never on time.
 export async function settled(page) {
   await page.waitForFunction(() => window.pvStats.applied >= window.pvStats.sent);
+}
+
+// Gives the page a new size and waits until the engine has taken it as the screen's and
+// the page has drawn what it did with the windows.
+export async function resizePage(page, width, height) {
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction(([w, h]) => window.pvState().screen.width === w && window.pvState().screen.height === h,
+    [width, height]);
+  await settled(page);
 }
 
 // Clicks and waits until the page has drawn the state in which the engine has carried out

@@ -3,8 +3,8 @@
 // opens no context menu and allows no selection, a reload keeps the marks not yet
 // submitted, and nothing of it logs an error.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
 
 const FRAME = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
 

@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, median, openBrowser, shot, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, median, openBrowser, shot, startProgram, test, windowOf } from './program.mjs';
 
 const WHITE = 'rgb(255, 255, 255)';
 const GREEN = 'rgb(0, 204, 0)';

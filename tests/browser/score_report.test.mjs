@@ -2,8 +2,8 @@
 // question from its list, the score history in a new tab, and the retake of the questions
 // just missed.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
 
 describe('the score report in the browser', () => {
   let program;

@@ -4,9 +4,9 @@
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 import { fileURLToPath } from "node:url";
-import { BUILD, openBrowser, shot, startProgram } from "./program.mjs";
+import { BUILD, closedAfter, openBrowser, shot, startProgram, test } from "./program.mjs";
 
 const BANKS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../banks");
 const RESULT = path.join(BUILD, "out.ini");
@@ -43,10 +43,14 @@ function resultValues() {
   return values;
 }
 
-async function openTask(task, viewport) {
+// The program on the task and a browser on its page, both closed when the test `t` ends,
+// passed or failed.
+async function openTask(t, task, viewport) {
   rmSync(RESULT, { force: true });
   const program = await startProgram(["--simulator", task.lab], task.files);
+  closedAfter(t, program);
   const browser = await openBrowser(viewport);
+  closedAfter(t, browser);
   const errors = [];
   browser.page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
   browser.page.on("pageerror", (e) => errors.push(String(e)));
@@ -163,8 +167,8 @@ for (const viewport of [
   const size = `${viewport.width}x${viewport.height}`;
   describe(`the router simulator at ${size}`, () => {
     for (const { name, task, prompt, solve, show } of TASKS) {
-      test(`a ${name} task solved by keyboard alone`, async () => {
-        const run = await openTask(task, viewport);
+      test(`a ${name} task solved by keyboard alone`, async (t) => {
+        const run = await openTask(t, task, viewport);
         const { page } = run;
         assert.equal(await page.evaluate(() => window.pvSim.status), "ready");
         assert.equal(await page.textContent("#task"), task.question);
@@ -195,8 +199,8 @@ for (const viewport of [
       });
     }
 
-    test("a missing task says so and writes nothing", async () => {
-      const run = await openTask({ lab: "", files: {} }, viewport);
+    test("a missing task says so and writes nothing", async (t) => {
+      const run = await openTask(t, { lab: "", files: {} }, viewport);
       const { page } = run;
       assert.equal(await page.evaluate(() => window.pvSim.status), "error");
       assert.match(await page.textContent("#message"), /^"sim\.txt" cannot be read \(.*\)\. Return to the test/);

@@ -3,16 +3,57 @@
 // window is drawn again, each the median of several tries, printed. The bounds are loose:
 // this machine is shared.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { after, before, describe, test } from 'node:test';
-import { clickAndTime, median, openBrowser, settled, startProgram, windowOf } from './program.mjs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, describe } from 'node:test';
+import { clickAndTime, median, openBrowser, settled, startProgram, test, windowOf } from './program.mjs';
 
-// The floor of a page load: a static server giving the bytes the program gave for each
-// address (fetched from it the first time), the state whole to the first poll, and polls
-// after it that never end, as the program's while nothing changes.
+const PAGE_SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../src/web/page');
+
+// The main page's modules as one script: each module's body in a function of its own,
+// run in the order of their imports, reading what it imports from those before it (the
+// modules import only functions and constants, so nothing needs a live binding).
+const IMPORT = /^import \{([^}]*)\} from '\.\/([\w]+\.js)';$/gm;
+async function oneScript(read, main) {
+  const order = [];
+  const visiting = new Set();
+  const visit = async (name) => {
+    if (order.some((m) => m.name === name)) return;
+    assert.ok(!visiting.has(name), `${name} imports itself through others`);
+    visiting.add(name);
+    const source = await read(name);
+    for (const [, , from] of source.matchAll(IMPORT)) await visit(from);
+    order.push({ name, source });
+  };
+  await visit(main);
+  const parts = order.map(({ name, source }) => {
+    const exported = [...source.matchAll(/^export (?:async )?(?:function|const|let|class) ([\w$]+)/gm)].map((m) => m[1]);
+    const body = source.replace(IMPORT, (_, names, from) => `const {${names}} = modules['${from}'];`)
+      .replace(/^export /gm, '');
+    assert.ok(!/^(import|export)\b/m.test(body), `${name} has an import or export of another form`);
+    return `modules['${name}'] = (() => {\n${body}\nreturn { ${exported.join(', ')} };\n})();`;
+  });
+  return { script: `const modules = {};\n${parts.join('\n')}\n`, modules: order.length };
+}
+
+// The floor of a page load: a static server giving the page as the program gave it, its
+// modules (as the source has them) as one script, the state whole to the first poll, and polls after it that never
+// end, as the program's while nothing changes.
 async function staticCopy(programUrl) {
   const origin = new URL(programUrl).origin;
-  const copies = new Map();
+  const { search } = new URL(programUrl);
+  const folder = `/page/${new URL(programUrl).searchParams.get('s')}/`;
+  const index = await (await fetch(programUrl)).text();
+  const main = index.match(/<script type="module" src="[^"]*\/([\w]+\.js)"/)[1];
+  const { script, modules } = await oneScript((name) => readFileSync(path.join(PAGE_SOURCE, name), 'utf8'), main);
+  const html = 'text/html; charset=utf-8';
+  const copies = new Map([
+    ['/' + search, { type: html, body: Buffer.from(index.replace(/<link rel="modulepreload"[^>]*>\n?/g, '')
+      .replace(`${folder}${main}`, `${folder}one.js`)) }],
+    [folder + 'one.js', { type: 'text/javascript; charset=utf-8', body: Buffer.from(script) }],
+  ]);
   const held = new Set();
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, origin);
@@ -37,9 +78,9 @@ async function staticCopy(programUrl) {
     res.end(body);
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-  const { search } = new URL(programUrl);
   return {
     url: `http://127.0.0.1:${server.address().port}/${search}`,
+    modules,
     close: () => {
       for (const r of held) r.destroy();
       server.close();
@@ -92,8 +133,9 @@ describe('speed of the page', () => {
     const floor = median(floors);
     console.log(
       `load to start window: median ${m.toFixed(1)} ms over ${times.length} loads` +
-        ` (min ${Math.min(...times).toFixed(1)}, max ${Math.max(...times).toFixed(1)}); floor, the same bytes` +
-        ` from a static server: ${floor.toFixed(1)} ms; ${(m / floor).toFixed(2)} times the floor`,
+        ` (min ${Math.min(...times).toFixed(1)}, max ${Math.max(...times).toFixed(1)}); floor, the same code` +
+        ` (${copy.modules} modules as one script) from a static server: ${floor.toFixed(1)} ms;` +
+        ` ${(m / floor).toFixed(2)} times the floor`,
     );
     assert.ok(m < 500, `median ${m} ms`);
   });

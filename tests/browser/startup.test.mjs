@@ -3,8 +3,7 @@
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
 import path from "node:path";
-import { test } from "node:test";
-import { openBrowser, shot, startProgram, windowOf } from "./program.mjs";
+import { openBrowser, shot, startProgram, test, windowOf } from "./program.mjs";
 
 const kProbeText =
   "You do not appear to have file system permissions.  Please log off and log on as " +

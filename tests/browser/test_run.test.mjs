@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, test } from 'node:test';
-import { controlOf, median, openBrowser, shot, startProgram, windowOf } from './program.mjs';
+import { after, before, describe } from 'node:test';
+import { controlOf, median, openBrowser, shot, startProgram, test, windowOf } from './program.mjs';
 
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 

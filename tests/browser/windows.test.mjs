@@ -3,9 +3,9 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import {
-  clickAndTime, controlOf, median, openBrowser, shot, startProgram, windowOf,
+  clickAndTime, controlOf, median, openBrowser, shot, startProgram, test, windowOf,
 } from './program.mjs';
 
 describe('product 46000 in the browser', () => {

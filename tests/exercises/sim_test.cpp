@@ -1,89 +1,20 @@
-#include "exercises/sim.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "banks/checker/testing.hpp"
-#include "platform/ini.hpp"
-#include "testrun/grading.hpp"
+#include "exercises/sim.hpp"
+#include "exercises/sim_parse.hpp"
+#include "exercises/sim_tasks.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 namespace {
-
-// A simulator task of a bank: its checks (the record) and its model transcript's commands.
-struct Task {
-  std::string bank;
-  int number = 0;
-  QuestionRecord record;
-  std::string first_prompt;
-  std::vector<std::string> commands;
-};
-
-// The model transcript: the clue, or where a task hands the simulator none, the explanation.
-std::vector<std::string> transcript(const QuestionRecord& q) {
-  if (!q.Clue.empty()) return bankcheck::crlf_lines(q.Clue);
-  std::vector<std::string> out;
-  std::string text = std::regex_replace(q.Explanation, std::regex("&gt;"), ">");
-  text = std::regex_replace(text, std::regex("&lt;"), "<");
-  for (size_t from = 0;;) {
-    const size_t br = text.find("<br>", from);
-    out.push_back(text.substr(from, br == std::string::npos ? br : br - from));
-    if (br == std::string::npos) return out;
-    from = br + 4;
-  }
-}
-
-std::vector<Task> all_tasks() {
-  static const std::regex prompt(R"(^([A-Za-z][A-Za-z0-9_-]*(\([a-z-]+\))?[>#])(.*)$)");
-  std::vector<Task> out;
-  for (const char* bank : {"PB_GUDAR_velto", "PB_HOLMI_Velto", "PB_JEKO_Velto", "PB_PIRAL_Velto",
-                           "PB_WOB_Velto", "PB_ZUM_Velto"}) {
-    const auto g = bankcheck::load_module(bank);
-    if (g == nullptr) continue;
-    for (int i = 1; i <= g->question_count; ++i) {
-      const QuestionRecord& q = g->questions[i];
-      if (q.DiagramFile[1] != "xxsim") continue;
-      Task t{bank, i, q, "", {}};
-      for (const std::string& line : transcript(q)) {
-        // A restarted simulator replays the task from the start; the last run counts.
-        if (line.starts_with("Router simulator restarted")) t.commands.clear();
-        std::smatch m;
-        if (!std::regex_match(line, m, prompt)) continue;
-        if (t.first_prompt.empty()) t.first_prompt = m[1];
-        t.commands.push_back(m[3]);
-      }
-      out.push_back(std::move(t));
-    }
-  }
-  return out;
-}
-
-std::string name_of(const Task& t) {
-  return t.bank + " record " + std::to_string(t.number);
-}
-
-std::string result_of(const Task& t, const std::vector<std::string>& commands) {
-  Console c(t.first_prompt);
-  for (const std::string& line : commands) c.feed(line);
-  return c.result_ini();
-}
-
-// The result file after typing `commands`, read back as the engine reads it.
-bool passes(const Task& t, const std::vector<std::string>& commands) {
-  const std::string ini = result_of(t, commands);
-  return simulator_checks_pass(t.record, [&](const std::string& key) {
-    const std::optional<std::string> v = ini_lookup(ini, "general", key);
-    return v ? v->substr(0, kMaxValue) : std::string("(missing)");
-  });
-}
 
 // Each keyword cut to the shortest prefix that Tab still completes to it.
 std::string abbreviated(const Console& c, const std::string& line) {
@@ -117,56 +48,136 @@ std::string last_word(const std::string& line) {
   return p == std::string::npos ? line : line.substr(p + 1);
 }
 
-// Tasks the banks get wrong: their transcript does not produce their checks.
-const std::map<std::string, std::string>& bank_faults() {
-  static const std::map<std::string, std::string> faults = {};
-  return faults;
+// Each command of a model transcript: whether it configures (a configuration command other
+// than exit and end) and, for a command of a section, the command that entered the section.
+struct ModelStep {
+  std::string command;
+  bool config = false;
+  std::string entry;
+};
+
+// A command the device takes in global configuration mode.
+bool global_command(const Task& t, const std::string& line) {
+  Console c("Router(config)#", t.lab);
+  const std::string out = c.feed(line);
+  return out.empty() || (out[0] != ' ' && out[0] != '%');
 }
 
-TEST(SimulatorTasks, EveryModelTranscriptPassesAndEveryFaultFails) {
+std::vector<ModelStep> steps_of(const Task& t) {
+  Console c(t.first_prompt, t.lab);
+  std::vector<ModelStep> out;
+  std::string entry;
+  for (const std::string& line : t.commands) {
+    ModelStep s{line, false, ""};
+    const std::string first = lcase(split_words(line).empty() ? "" : split_words(line)[0]);
+    s.config = !first.empty() && c.prompt().find("(config") != std::string::npos &&
+               first != "exit" && first != "end" && first != "do";
+    const bool global = s.config && global_command(t, line);
+    if (s.config && !global) s.entry = entry;
+    c.feed(line);
+    const bool in_section = c.prompt().find("(config-") != std::string::npos;
+    if (!in_section) entry.clear();
+    if (global && in_section) entry = line;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// Another section of the same kind: its last number moved by 7, or its name changed.
+std::string other_place(const std::string& entry) {
+  const size_t end = entry.find_last_of("0123456789");
+  if (end == std::string::npos) return entry + "x";
+  size_t begin = end;
+  while (begin > 0 && std::isdigit(static_cast<unsigned char>(entry[begin - 1]))) --begin;
+  const long n = std::stol(entry.substr(begin, end + 1 - begin));
+  return entry.substr(0, begin) + std::to_string(n >= 7 ? n - 7 : n + 7) + entry.substr(end + 1);
+}
+
+std::vector<std::string> with(std::vector<std::string> commands, size_t at,
+                              const std::vector<std::string>& inserted) {
+  commands.insert(commands.begin() + static_cast<long>(at), inserted.begin(), inserted.end());
+  return commands;
+}
+
+// The ways of typing a task that the test tries, and whether each must pass.
+struct Variant {
+  std::string kind, what;
+  std::vector<std::string> commands;
+  bool passes;
+};
+
+// The model abbreviated, and followed by a save and a look at the configuration.
+void kept_variants(const Task& t, std::vector<Variant>& out) {
+  Console c(t.first_prompt, t.lab);
+  std::vector<std::string> shortened;
+  for (const std::string& line : t.commands) {
+    shortened.push_back(abbreviated(c, line));
+    c.feed(line);
+  }
+  out.push_back({"abbreviated", "every keyword abbreviated", shortened, true});
+  out.push_back(
+      {"saved and shown", "followed by a save and show running-config",
+       with(t.commands, t.commands.size(),
+            {"end", "enable", "copy running-config startup-config", "show running-config"}),
+       true});
+}
+
+// Each configuration command undone at once, and each checked one typed in another section
+// of its kind (and the section entered again after it).
+void broken_variants(const Task& t, std::vector<Variant>& out) {
+  const std::vector<ModelStep> steps = steps_of(t);
+  for (size_t j = 0; j < steps.size(); ++j) {
+    const ModelStep& s = steps[j];
+    if (!s.config) continue;
+    const std::string undo =
+        lcase(s.command).starts_with("no ") ? s.command.substr(3) : "no " + s.command;
+    out.push_back(
+        {"undone", "\"" + s.command + "\" undone", with(t.commands, j + 1, {undo}), false});
+    std::vector<std::string> without = t.commands;
+    without.erase(without.begin() + static_cast<long>(j));
+    if (s.entry.empty() || passes(t, without)) continue;
+    std::vector<std::string> moved = with(t.commands, j + 1, {s.entry});
+    moved = with(moved, j, {other_place(s.entry)});
+    out.push_back(
+        {"moved", "\"" + s.command + "\" under \"" + other_place(s.entry) + "\"", moved, false});
+  }
+}
+
+// The last command the checks depend on: left out, and with another value.
+void last_check_variants(const Task& t, std::vector<Variant>& out) {
+  std::optional<size_t> last;
+  for (size_t j = t.commands.size(); j-- > 0 && !last;) {
+    std::vector<std::string> fewer = t.commands;
+    fewer.erase(fewer.begin() + static_cast<long>(j));
+    if (!passes(t, fewer)) last = j;
+  }
+  ASSERT_TRUE(last.has_value()) << "the checks pass with any one command left out";
+  std::vector<std::string> wrong = t.commands;
+  std::string& line = wrong[*last];
+  const std::string word = last_word(line);
+  Console before(t.first_prompt, t.lab);
+  for (size_t j = 0; j < *last; ++j) before.feed(t.commands[j]);
+  if (before.complete(line) == line + " ") return;  // a keyword, not a value
+  line = line.substr(0, line.size() - word.size()) + wrong_value(word);
+  out.push_back({"another value", "\"" + line + "\" in place of the model's", wrong, false});
+}
+
+TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplaced) {
   const std::vector<Task> tasks = all_tasks();
-  ASSERT_GE(tasks.size(), 121u);
-  std::map<std::string, std::pair<int, int>> per_bank;
+  ASSERT_EQ(tasks.size(), 121u);
+  std::map<std::string, int> cases;
   for (const Task& t : tasks) {
     SCOPED_TRACE(name_of(t));
-    auto& [passed, total] = per_bank[t.bank];
-    ++total;
-    const bool model = passes(t, t.commands);
-    if (bank_faults().contains(name_of(t))) {
-      EXPECT_FALSE(model) << "no longer a bank fault";
-      continue;
+    std::vector<Variant> variants{{"model", "the model transcript", t.commands, true}};
+    kept_variants(t, variants);
+    broken_variants(t, variants);
+    last_check_variants(t, variants);
+    for (const Variant& v : variants) {
+      EXPECT_EQ(passes(t, v.commands), v.passes) << v.what << "\n" << result_of(t, v.commands);
+      ++cases[v.kind];
     }
-    EXPECT_TRUE(model) << result_of(t, t.commands);
-    if (!model) continue;
-    ++passed;
-    // The same commands with every keyword abbreviated.
-    Console c(t.first_prompt);
-    std::vector<std::string> shortened;
-    for (const std::string& line : t.commands) {
-      shortened.push_back(abbreviated(c, line));
-      c.feed(line);
-    }
-    EXPECT_TRUE(passes(t, shortened));
-    // The last command the checks depend on: leaving it out fails, a wrong value fails.
-    std::optional<size_t> last;
-    for (size_t j = t.commands.size(); j-- > 0 && !last;) {
-      std::vector<std::string> fewer = t.commands;
-      fewer.erase(fewer.begin() + static_cast<long>(j));
-      if (!passes(t, fewer)) last = j;
-    }
-    EXPECT_TRUE(last.has_value()) << "the checks pass with any one command left out";
-    if (!last) continue;
-    std::vector<std::string> wrong = t.commands;
-    std::string& line = wrong[*last];
-    const std::string word = last_word(line);
-    Console before(t.first_prompt);
-    for (size_t j = 0; j < *last; ++j) before.feed(t.commands[j]);
-    if (before.complete(line) == line + " ") continue;  // a keyword, not a value
-    line = line.substr(0, line.size() - word.size()) + wrong_value(word);
-    EXPECT_FALSE(passes(t, wrong)) << line;
   }
-  for (const auto& [bank, counts] : per_bank)
-    std::cout << bank << ": " << counts.first << " of " << counts.second << " pass\n";
+  for (const auto& [kind, n] : cases) std::cout << kind << ": " << n << "\n";
 }
 
 }  // namespace

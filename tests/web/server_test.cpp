@@ -18,6 +18,7 @@
 #include "support/temp_folder.hpp"
 #include "web/front_end.hpp"
 #include "web/page.hpp"
+#include "web/page_script.hpp"
 #include "web/raw_client.hpp"
 #include "web/sample_form.hpp"
 
@@ -127,20 +128,21 @@ TEST_F(ServerTest, ThePagesFilesAreValidatedAndTheIconIsAnswered) {
 }
 
 // Every file of the page's table is served from the folder the secret names, with its
-// type; another folder, or the secret only as a query, is refused.
+// type, a page's module with what it imports; another folder, or the secret only as a
+// query, is refused.
 TEST_F(ServerTest, ServesEveryPageFileFromTheSecretsFolder) {
-  bool script = false;
+  const auto joined = joined_scripts(page_files());
+  EXPECT_TRUE(joined.contains("main.js"));
   for (const PageFile& f : page_files()) {
     if (f.name == "index.html") continue;
     SCOPED_TRACE(std::string(f.name));
     auto res = client().Get(page_file(std::string(f.name)).c_str());
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_EQ(res->body, f.bytes);
+    const auto script = joined.find(f.name);
+    EXPECT_EQ(res->body, script != joined.end() ? script->second : std::string(f.bytes));
     EXPECT_EQ(res->get_header_value("Content-Type"), f.type);
-    script = script || f.name == "main.js";
   }
-  EXPECT_TRUE(script);
   EXPECT_EQ(status_of("/page/0123456789abcdef0123456789abcdef/main.js"), 403);
   EXPECT_EQ(status_of("/page/main.js"), 403);
   EXPECT_EQ(status_of(with_secret("/page/main.js")), 404);

@@ -136,101 +136,110 @@ function makeControl(win, c) {
 
 function updateControl(win, d, c) {
   common(d, c);
+  DRAWERS[c.kind]?.(win, d, c);
+}
+
+const ALIGN = ['left', 'right', 'center'];
+
+function drawButton(win, d, c) {
   const r = d.root;
-  switch (c.kind) {
-    case 'button':
-      r.disabled = !c.enabled;
-      r.classList.toggle('default', !!c.default);
-      r.style.backgroundColor = c.backColor;
-      setPicture(r, d.img, c.style === 1 ? c.picture : '');
-      setCaption(d.text, c.caption);
-      break;
-    case 'label':
-      setCaption(r, c.caption);
-      r.style.backgroundColor = c.backStyle === 0 ? 'transparent' : c.backColor;
-      r.style.textAlign = ['left', 'right', 'center'][c.alignment] || 'left';
-      r.classList.toggle('border', c.borderStyle === 1);
-      if (c.autoSize && !c.wordWrap) {
-        r.style.width = 'auto';
-        r.classList.add('nowrap');
-      }
-      break;
-    case 'text':
-      syncValue(d, r, c.caption);
-      r.readOnly = !!c.locked;
-      r.disabled = !c.enabled;
-      if (c.maxLength > 0) r.maxLength = c.maxLength;
-      else r.removeAttribute('maxlength');
-      r.style.backgroundColor = c.backColor;
-      r.style.textAlign = ['left', 'right', 'center'][c.alignment] || 'left';
-      r.classList.toggle('flat', c.borderStyle === 0);
-      if (c.multiLine) r.style.overflowY = c.scrollBars >= 2 ? 'scroll' : 'hidden';
-      break;
-    case 'check':
-    case 'option':
-      r.style.backgroundColor = c.backColor;
-      setCaption(d.text, c.caption);
-      r.setAttribute('role', c.kind === 'check' ? 'checkbox' : 'radio');
-      r.setAttribute(
-        'aria-checked',
-        c.kind === 'check' ? (c.value === 1 ? 'true' : c.value === 2 ? 'mixed' : 'false') : String(!!c.value),
-      );
-      if (c.kind === 'check') {
-        d.box.textContent = c.value ? '\u2713' : '';
-        d.box.classList.toggle('grey', c.value === 2);
-      } else {
-        d.box.classList.toggle('on', !!c.value);
-      }
-      r.tabIndex = c.enabled ? 0 : -1;
-      break;
-    case 'list':
-      drawList(d, c);
-      break;
-    case 'combo':
-      drawCombo(d, c);
-      break;
-    case 'picturebox':
-      r.style.backgroundColor = c.backColor;
-      r.classList.toggle('border', c.borderStyle === 1);
-      setPicture(r, d.img, c.picture);
-      break;
-    case 'image':
-      r.classList.toggle('stretch', !!c.stretch);
-      r.classList.toggle('border', c.borderStyle === 1);
-      setPicture(r, d.img, c.picture);
-      break;
-    case 'frame':
-      r.style.backgroundColor = c.backColor;
-      d.legend.style.backgroundColor = c.backColor;
-      d.legend.hidden = !c.caption;
-      setCaption(d.legend, c.caption);
-      r.firstChild.style.borderStyle = c.borderStyle === 0 ? 'none' : '';
-      keepEdgeInView(r);
-      break;
-    case 'scroll':
-      drawScroll(d, c);
-      break;
-    case 'tabs':
-      drawTabs(win, d, c);
-      break;
-    case 'line': {
-      r.style.left = '0px';
-      r.style.top = '0px';
-      r.style.width = '0px';
-      r.style.height = '0px';
-      for (const [k, v] of [
-        ['x1', c.x1],
-        ['y1', c.y1],
-        ['x2', c.x2],
-        ['y2', c.y2],
-      ])
-        d.line.setAttribute(k, px(v));
-      d.line.setAttribute('stroke', c.borderColor);
-      d.line.setAttribute('stroke-width', Math.max(1, c.borderWidth));
-      break;
-    }
-    case 'browser':
-      drawBrowser(win, d, c);
-      break;
+  r.disabled = !c.enabled;
+  r.classList.toggle('default', !!c.default);
+  r.style.backgroundColor = c.backColor;
+  setPicture(r, d.img, c.style === 1 ? c.picture : '');
+  setCaption(d.text, c.caption);
+}
+
+function drawLabel(win, d, c) {
+  const r = d.root;
+  setCaption(r, c.caption);
+  r.style.backgroundColor = c.backStyle === 0 ? 'transparent' : c.backColor;
+  r.style.textAlign = ALIGN[c.alignment] || 'left';
+  r.classList.toggle('border', c.borderStyle === 1);
+  if (c.autoSize && !c.wordWrap) {
+    r.style.width = 'auto';
+    r.classList.add('nowrap');
   }
 }
+
+function drawText(win, d, c) {
+  const r = d.root;
+  syncValue(d, r, c.caption);
+  r.readOnly = !!c.locked;
+  r.disabled = !c.enabled;
+  if (c.maxLength > 0) r.maxLength = c.maxLength;
+  else r.removeAttribute('maxlength');
+  r.style.backgroundColor = c.backColor;
+  r.style.textAlign = ALIGN[c.alignment] || 'left';
+  r.classList.toggle('flat', c.borderStyle === 0);
+  if (c.multiLine) r.style.overflowY = c.scrollBars >= 2 ? 'scroll' : 'hidden';
+}
+
+// A check box (unchecked, checked or grey) or an option button.
+function drawChoice(win, d, c) {
+  const r = d.root;
+  const check = c.kind === 'check';
+  r.style.backgroundColor = c.backColor;
+  setCaption(d.text, c.caption);
+  r.setAttribute('role', check ? 'checkbox' : 'radio');
+  r.setAttribute('aria-checked', check ? ['false', 'true', 'mixed'][c.value] || 'false' : String(!!c.value));
+  if (check) {
+    d.box.textContent = c.value ? '\u2713' : '';
+    d.box.classList.toggle('grey', c.value === 2);
+  } else {
+    d.box.classList.toggle('on', !!c.value);
+  }
+  r.tabIndex = c.enabled ? 0 : -1;
+}
+
+function drawPictureBox(win, d, c) {
+  const r = d.root;
+  r.style.backgroundColor = c.backColor;
+  r.classList.toggle('border', c.borderStyle === 1);
+  // One that answers clicks stands for a button and shows the focus as one does.
+  r.classList.toggle('pressable', !!c.handlesClick);
+  setPicture(r, d.img, c.picture);
+}
+
+function drawImage(win, d, c) {
+  const r = d.root;
+  r.classList.toggle('stretch', !!c.stretch);
+  r.classList.toggle('border', c.borderStyle === 1);
+  setPicture(r, d.img, c.picture);
+}
+
+function drawFrame(win, d, c) {
+  const r = d.root;
+  r.style.backgroundColor = c.backColor;
+  d.legend.style.backgroundColor = c.backColor;
+  d.legend.hidden = !c.caption;
+  setCaption(d.legend, c.caption);
+  r.firstChild.style.borderStyle = c.borderStyle === 0 ? 'none' : '';
+  keepEdgeInView(r);
+}
+
+// A line is drawn in the space of what holds it, from its two ends.
+function drawLine(win, d, c) {
+  place(d.root, { left: 0, top: 0, width: 0, height: 0 });
+  for (const k of ['x1', 'y1', 'x2', 'y2']) d.line.setAttribute(k, px(c[k]));
+  d.line.setAttribute('stroke', c.borderColor);
+  d.line.setAttribute('stroke-width', Math.max(1, c.borderWidth));
+}
+
+// How each kind of control shows its state, beyond what all have in common.
+const DRAWERS = {
+  button: drawButton,
+  label: drawLabel,
+  text: drawText,
+  check: drawChoice,
+  option: drawChoice,
+  list: (win, d, c) => drawList(d, c),
+  combo: (win, d, c) => drawCombo(d, c),
+  picturebox: drawPictureBox,
+  image: drawImage,
+  frame: drawFrame,
+  scroll: (win, d, c) => drawScroll(d, c),
+  tabs: drawTabs,
+  line: drawLine,
+  browser: drawBrowser,
+};

@@ -35,8 +35,7 @@ std::vector<RecordFact> record_facts() {
   std::vector<RecordFact> facts = {
       // The book's record with two flags, stored as a single-answer question.
       choice(124, K::single, 5, {3, 5}),
-      // The CD-ROM section's single-answer questions with two flags; 173 and 174 share
-      // their answers and their explanation.
+      // The CD-ROM section's single-answer questions with two flags.
       {.record = 173,
        .kind = K::single,
        .answers = 4,
@@ -55,7 +54,6 @@ std::vector<RecordFact> record_facts() {
        .correct = Slots{1, 3},
        .page = 436,
        .category = 17},
-      {.record = 174, .same_explanation_as = 173, .same_answers_as = 173},
       // Multiple choice of the CD-ROM section.
       choice(176, K::multi, 6, {1, 2}),
       choice(178, K::multi, 6, {5, 6}),

@@ -36,8 +36,7 @@ RecordFact lab_task(int record, int checks, int commands, const char* lab, int l
 
 std::vector<RecordFact> record_facts() {
   std::vector<RecordFact> facts = {
-      // Multiple choice, by answers and flagged slots; records 2 and 3 share their answers
-      // and their explanation.
+      // Multiple choice, by answers and flagged slots.
       on_page(choice(2, 4, {2, 4}), 44),
       on_page(choice(3, 4, {1, 3}), 45),
       on_page(choice(82, 4, {1, 3}), 436),
@@ -52,7 +51,6 @@ std::vector<RecordFact> record_facts() {
       choice(47, 4, {1, 3}),
       choice(51, 6, {4, 5}),
       choice(68, 5, {1, 3, 4}),
-      {.record = 3, .same_explanation_as = 2, .same_answers_as = 2},
       // The single-choice records with an exhibit.
       exhibit(choice(19, 6, {2}), "q31.txt", 124),
       exhibit(choice(21, 6, {2}), "q31.txt", 124),
@@ -199,8 +197,9 @@ const BankFigures& holmi_velto_figures() {
                                   {19, 20, 0, 0, 0, 0, 20}},
                .references = ReferenceForm::page_only_or_empty,
                .characters_beyond_ascii = {{0x2013, 0x2019, 0x2026}},
-               .explanation_sharing =
-                   SharedTexts{.texts = 12, .records = 40, .smallest = 2, .largest = 5},
+               // Each record explains itself: an explanation shared by several records would
+               // answer one of them for another.
+               .explanation_sharing = SharedTexts{},
                .check_keys = {{CheckKey::command, 18},
                               {CheckKey::interface_first, 19},
                               {CheckKey::interface_last, 2},

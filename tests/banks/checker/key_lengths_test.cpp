@@ -1,0 +1,92 @@
+// The places of the keys by length, measured on small hand-made banks: ties, the records
+// that count, the chance of each place and the bounds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "banks/checker/key_lengths.hpp"
+
+namespace pv::bankcheck {
+namespace {
+
+struct Choice {
+  std::vector<std::string> options;
+  std::vector<int> keys;  // slots
+  const char* type = "single_answer";
+  const char* diagram = "";
+};
+
+std::unique_ptr<Shared> bank_of(const std::vector<Choice>& records) {
+  auto g = std::make_unique<Shared>();
+  g->question_count = static_cast<int16_t>(records.size());
+  for (size_t r = 0; r < records.size(); ++r) {
+    QuestionRecord& q = g->questions[static_cast<int>(r + 1)];
+    q.Type = records[r].type;
+    q.DiagramFile[1] = records[r].diagram;
+    for (size_t i = 0; i < records[r].options.size(); ++i)
+      q.Answer[static_cast<int>(i + 1)] = records[r].options[i];
+    for (int slot : records[r].keys) q.Correct[slot] = 1;
+  }
+  return g;
+}
+
+TEST(KeyLengths, EachPlaceBesideItsChanceWithTiesSharingAPlace) {
+  struct Case {
+    std::vector<Choice> bank;
+    int records;
+    KeyPlace shortest, two_longest, longest;
+  };
+  const Choice unique_shortest{{"aa", "b", "ccc", "dddd"}, {2}};
+  const Case cases[] = {
+      {{unique_shortest}, 1, {100, 25}, {0, 50}, {0, 25}},
+      // "ab" ties "cd" for the shortest; no option has two longer than it.
+      {{{{"ab", "cd", "efg"}, {1}}}, 1, {100, 200.0 / 3}, {100, 100}, {0, 100.0 / 3}},
+      // "\u00e9t\u00e9" is three characters, as long as "abc".
+      {{{{"\xC3\xA9t\xC3\xA9", "abc", "ab", "a"}, {1}}}, 1, {0, 25}, {100, 50}, {100, 50}},
+      // Only single-answer records with one flag and two options or more count.
+      {{unique_shortest,
+        {{"a", "bb", "ccc"}, {1, 2}},
+        {{"a"}, {1}},
+        {{"a", "bb"}, {1}, "multi_answer"},
+        {{"a", "bb"}, {1}, "fill_in_the_blank"},
+        {{"a", "bb"}, {1}, "single_answer", "xxsim"}},
+       1,
+       {100, 25},
+       {0, 50},
+       {0, 25}},
+      {{}, 0, {0, 0}, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const KeyLengths k = key_lengths(*bank_of(c.bank));
+    EXPECT_EQ(k.records, c.records);
+    const std::pair<KeyPlace, KeyPlace> places[] = {
+        {k.shortest, c.shortest}, {k.two_longest, c.two_longest}, {k.longest, c.longest}};
+    for (const auto& [got, expected] : places) {
+      EXPECT_NEAR(got.share, expected.share, 1e-9) << key_lengths_text(k);
+      EXPECT_NEAR(got.chance, expected.chance, 1e-9) << key_lengths_text(k);
+    }
+  }
+}
+
+TEST(KeyLengths, ABankOutOfBoundsIsNamedPlaceByPlace) {
+  EXPECT_EQ(key_lengths_text({4, {25, 27.5}, {50, 50}, {0, 25}}),
+            "4 single-answer keys: a shortest option 25.0 % (chance 27.5 %), one of the two "
+            "longest 50.0 % (chance 50.0 %), a longest option 0.0 % (chance 25.0 %)");
+  const std::pair<KeyLengths, std::vector<std::string>> cases[] = {
+      // Within 3 points, and the longest option rarely the key: nothing to report.
+      {{100, {22, 25}, {53, 50}, {10, 25}}, {}},
+      {{100, {21.9, 25}, {50, 50}, {25, 25}},
+       {"the key is a shortest option 21.9 % (chance 25.0 %), more than 3 points below "
+        "chance"}},
+      {{100, {25, 25}, {60, 50}, {28.1, 25}},
+       {"the key is one of the two longest 60.0 % (chance 50.0 %), more than 3 points above "
+        "chance",
+        "the key is a longest option 28.1 % (chance 25.0 %), more than 3 points above chance"}},
+  };
+  for (const auto& [k, expected] : cases) EXPECT_EQ(key_length_failures(k), expected);
+}
+
+}  // namespace
+}  // namespace pv::bankcheck

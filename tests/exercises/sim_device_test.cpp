@@ -1,0 +1,347 @@
+// The device model's rules: what each command replaces, found by a scan over the whole
+// command table, and the rules of sections, lists, ports and names, each held by a case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exercises/sim.hpp"
+#include "exercises/sim_parse.hpp"
+#include "exercises/sim_show.hpp"
+
+namespace pv::sim {
+namespace {
+
+// Every configuration line of the device, in order.
+std::vector<std::string> all_lines(const Device& dev) {
+  std::vector<std::string> out;
+  for (const Line& l : dev.global) out.push_back(l.text);
+  for (const Section& s : dev.sections)
+    for (const Line& l : s.lines) out.push_back(s.header + " | " + l.text);
+  return out;
+}
+
+// A pattern filled with sample values: the first set, or the second for its value words.
+std::string sample(const Pattern& p, bool second_value) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < p.words.size(); ++i) {
+    const std::string& w = p.words[i];
+    // An entry differs in every word, a setting or a list's entry in its value.
+    const bool two =
+        second_value && (p.kind == Pattern::Kind::entry || (i >= p.value_from && i < p.value_to));
+    if (w == "<num>")
+      out.push_back(two ? "2" : "1");
+    else if (w == "<ip>" || w == "<match>")
+      out.push_back(two ? "10.0.0.2" : "10.0.0.1");
+    else if (w == "<if>")
+      out.push_back(two ? "Loopback2" : "Loopback1");
+    else if (w == "<word>")
+      out.push_back(two ? "w2" : "w1");
+    else if (w == "<text>")
+      out.push_back(two ? "t2" : "t1");
+    else
+      out.push_back(w);
+  }
+  return join(out);
+}
+
+// The commands that put a fresh console into a configuration mode.
+const std::map<std::string, std::string> kModeEntry = {
+    {"config", ""},
+    {"config-if", "interface FastEthernet0/1"},
+    {"config-router", "router bgp 1"},
+    {"config-line", "line console 0"},
+    {"config-vlan", "vlan 5"},
+    {"config-vrf", "ip vrf v"},
+    {"config-isakmp", "crypto isakmp policy 1"},
+    {"config-crypto-map", "crypto map m 1 ipsec-isakmp"},
+    {"config-route-map", "route-map r permit 1"},
+};
+
+// A console in the mode with `first` typed, and every line it configured.
+struct Typed {
+  Console console{"Router(config)#"};
+  std::vector<std::string> lines;
+};
+Typed typed_in(const std::string& mode, const std::string& first) {
+  Typed t;
+  if (!kModeEntry.at(mode).empty()) t.console.feed(kModeEntry.at(mode));
+  t.console.feed(first);
+  t.lines = all_lines(t.console.device());
+  if (mode != "config") t.console.feed(kModeEntry.at(mode));
+  return t;
+}
+
+// True when typing `second` after the first command takes a line of it away.
+bool erases(const Typed& first, const std::string& second) {
+  Console c = first.console;
+  c.feed(second);
+  const std::vector<std::string> after = all_lines(c.device());
+  return std::any_of(first.lines.begin(), first.lines.end(), [&](const std::string& l) {
+    return std::find(after.begin(), after.end(), l) == after.end();
+  });
+}
+
+// The commands that share a setting and so replace each other, and the one-way erasures
+// of the device's rules. Any erasure the scan finds outside these is a fault.
+const std::vector<std::vector<std::string>> kSameSetting = {
+    {"encapsulation | frame-relay", "encapsulation | hdlc", "encapsulation | ppp",
+     "encapsulation | dot1q <num>"},
+    {"duplex | auto", "duplex | full", "duplex | half"},
+    {"speed <num>", "speed | auto"},
+    {"frame-relay intf-type | dce", "frame-relay intf-type | dte"},
+    {"frame-relay lmi-type | ansi", "frame-relay lmi-type | q933a"},
+    {"ip nat | inside", "ip nat | outside"},
+    {"ip ospf authentication", "ip ospf authentication | message-digest"},
+    {"ip ospf network | broadcast", "ip ospf network | non-broadcast",
+     "ip ospf network | point-to-multipoint", "ip ospf network | point-to-point"},
+    {"keepalive", "keepalive <num>", "keepalive <num> <num>"},
+    {"ppp authentication | chap", "ppp authentication | pap"},
+    {"switchport mode | access", "switchport mode | dynamic auto",
+     "switchport mode | dynamic desirable", "switchport mode | trunk"},
+    {"switchport port-security violation | protect",
+     "switchport port-security violation | restrict",
+     "switchport port-security violation | shutdown"},
+    {"switchport trunk encapsulation | dot1q", "switchport trunk encapsulation | isl",
+     "switchport trunk encapsulation | negotiate"},
+    {"tunnel mode | gre ip", "tunnel mode | gre multipoint", "tunnel mode | ipv6ip"},
+    {"authentication | pre-share", "authentication | rsa-sig"},
+    {"encryption | 3des", "encryption | aes", "encryption | des"},
+    {"hash | md5", "hash | sha"},
+    {"exec-timeout <num>", "exec-timeout <num> <num>"},
+    {"login", "login | local"},
+    {"aggregate-address <ip> <ip> |", "aggregate-address <ip> <ip> | summary-only"},
+    {"ip prefix-list <word> seq <num> | deny <word>",
+     "ip prefix-list <word> seq <num> | deny <word> ge <num>",
+     "ip prefix-list <word> seq <num> | deny <word> le <num>",
+     "ip prefix-list <word> seq <num> | permit <word>",
+     "ip prefix-list <word> seq <num> | permit <word> ge <num>",
+     "ip prefix-list <word> seq <num> | permit <word> ge <num> le <num>",
+     "ip prefix-list <word> seq <num> | permit <word> ge <num> le 32",
+     "ip prefix-list <word> seq <num> | permit <word> le <num>"},
+    {"ip domain name <word>", "ip domain-name <word>"},
+    {"mpls ldp router-id <if>", "mpls ldp router-id <if> force"},
+    {"spanning-tree mode | mst", "spanning-tree mode | pvst", "spanning-tree mode | rapid-pvst"},
+    {"vtp mode | client", "vtp mode | server", "vtp mode | transparent"},
+    {"username <word> | password <word>", "username <word> | password 0 <word>",
+     "username <word> | secret <word>"},
+};
+const std::set<std::pair<std::string, std::string>> kRuleErasures = {
+    {"ip address <ip> <ip>", "ip vrf forwarding <word>"},
+};
+
+bool intended(const std::string& first, const std::string& second) {
+  if (kRuleErasures.contains({first, second})) return true;
+  return std::any_of(kSameSetting.begin(), kSameSetting.end(), [&](const auto& group) {
+    return std::find(group.begin(), group.end(), first) != group.end() &&
+           std::find(group.begin(), group.end(), second) != group.end();
+  });
+}
+
+// Every pair of configuration commands of a mode: the second erases the first exactly when
+// the two share a setting; a new value replaces a setting's old one and adds an entry.
+TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
+  std::vector<const Pattern*> lines;
+  for (const Pattern& p : patterns())
+    if (p.spec->mode.starts_with("config") && !(p.enters() && p.spec->mode == "config"))
+      lines.push_back(&p);
+  ASSERT_GT(lines.size(), 150u);
+  int pairs = 0;
+  for (const Pattern* a : lines) {
+    const std::string mode =
+        a->spec->mode == "config-subif" ? "config-if" : std::string(a->spec->mode);
+    ASSERT_TRUE(kModeEntry.contains(mode)) << mode;
+    bool has_value = false;
+    for (size_t i = 0; i < a->words.size(); ++i)
+      if (a->words[i].front() == '<' &&
+          (a->kind == Pattern::Kind::entry || (i >= a->value_from && i < a->value_to)))
+        has_value = true;
+    const Typed first = typed_in(mode, sample(*a, false));
+    if (has_value) {
+      EXPECT_EQ(erases(first, sample(*a, true)), a->kind == Pattern::Kind::setting)
+          << a->spec->pattern << ": a new value replaces a setting and adds an entry";
+    }
+    for (const Pattern* b : lines) {
+      if (a == b || b->spec->mode != a->spec->mode) continue;
+      ++pairs;
+      EXPECT_EQ(erases(first, sample(*b, true)),
+                intended(std::string(a->spec->pattern), std::string(b->spec->pattern)))
+          << "\"" << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
+    }
+  }
+  EXPECT_GT(pairs, 3000);
+}
+
+// Every stored form is a command of its own mode, so a command never runs as nothing.
+TEST(SimulatorDevice, EveryStoredFormIsACommand) {
+  for (const Pattern& p : patterns()) {
+    if (p.spec->stored.empty()) continue;
+    std::vector<std::string> values;
+    const std::vector<std::string> filled = split_words(sample(p, false));
+    for (size_t i = 0; i < p.words.size(); ++i)
+      if (p.words[i].front() == '<') values.push_back(filled[i]);
+    std::string text(p.spec->stored);
+    for (size_t i = 0; i < values.size(); ++i)
+      if (const size_t at = text.find("{" + std::to_string(i + 1) + "}"); at != std::string::npos)
+        text.replace(at, 3, values[i]);
+    const MatchResult m = walk(mode_patterns(p.spec->mode), split_words(text));
+    EXPECT_EQ(m.fault, Fault::none) << p.spec->stored;
+  }
+}
+
+// One rule of the device: commands typed from privileged mode on a lab's device, then what
+// must stand. "key=value" a result key, "!key" a key that must be missing, "#text" a line
+// of "show running-config" (found exactly once), "-text" one that must be missing.
+struct Rule {
+  std::string name, lab;
+  std::vector<std::string> commands, want;
+};
+
+const std::vector<Rule> kRules = {
+    {"\"no\" removes a setting, with or without its value",
+     "3550",
+     {"interface fa0/5", "description Printer", "switchport access vlan 20", "no description",
+      "no switchport access vlan 20"},
+     {"!interface_fa0/5_description", "!interface_fa0/5_access_vlan"}},
+    {"a later value replaces a setting; \"no\" and the setting replace each other",
+     "",
+     {"interface g0/0", "shutdown", "no shutdown", "ip address 10.0.0.1 255.0.0.0",
+      "ip address 10.0.0.2 255.0.0.0"},
+     {"g0/0_shutdown=no", "g0/0_ip=10.0.0.2_255.0.0.0", "-\n shutdown\n"}},
+    {"a bare switchport and the port-security switch erase no longer setting",
+     "3550",
+     {"interface fa0/3", "switchport mode access", "switchport access vlan 10",
+      "switchport port-security maximum 2", "switchport port-security", "switchport"},
+     {"interface_fa0/3_mode=access", "interface_fa0/3_access_vlan=10",
+      "interface_fa0/3_port_security_maximum=2", "interface_fa0/3_port_security=enabled"}},
+    {"vlan 1 and vlan 10 are two sections",
+     "3550",
+     {"vlan 10", "name Sales", "vlan 1", "name Office", "interface vlan 10",
+      "ip address 10.1.10.1 255.255.255.0", "interface vlan 1",
+      "ip address 10.1.1.1 255.255.255.0"},
+     {"vlan10_name=Sales", "vlan1_name=Office", "interface_vlan10_ip=10.1.10.1 255.255.255.0",
+      "interface_vlan1_ip=10.1.1.1 255.255.255.0"}},
+    {"Fa0/5, fastethernet 0/5 and FASTETHERNET0/5 are one section",
+     "3550",
+     {"interface Fa0/5", "description Printer", "interface fastethernet 0/5",
+      "switchport access vlan 10", "interface FASTETHERNET0/5", "speed 100"},
+     {"#interface FastEthernet0/5\n", "interface_fa0/5_description=Printer",
+      "interface_fa0/5_access_vlan=10", "interface_fa0/5_speed=100"}},
+    {"access-list entries add up in order, in their three host forms",
+     "",
+     {"access-list 20 deny host 10.10.9.77", "access-list 20 deny 10.10.9.78",
+      "access-list 20 deny 10.10.9.79 0.0.0.0", "access-list 20 permit 10.10.9.1 0.0.7.255",
+      "access-list 20 permit 10.10.9.1 0.0.7.255"},
+     {"#access-list 20 deny host 10.10.9.77\naccess-list 20 deny host 10.10.9.78\n"
+      "access-list 20 deny host 10.10.9.79\naccess-list 20 permit 10.10.8.0 0.0.7.255\n"}},
+    {"\"no access-list\" removes the list, with or without an entry",
+     "",
+     {"access-list 20 deny host 10.10.9.77", "access-list 21 permit any", "no access-list 20",
+      "access-list 22 permit any", "no access-list 22 permit any"},
+     {"-access-list 20", "-access-list 22", "#access-list 21 permit any\n"}},
+    {"routes and networks add up; \"no\" takes one away or stands for the removal",
+     "",
+     {"ip route 10.0.0.0 255.0.0.0 Null0", "ip route 10.0.0.0 255.0.0.0 10.1.1.1",
+      "no ip route 10.0.0.0 255.0.0.0 null 0", "no ip route 10.9.0.0 255.255.0.0 10.1.1.1",
+      "router bgp 1", "no network 10.20.0.0 mask 255.255.255.0",
+      "network 10.20.0.0 mask 255.255.0.0"},
+     {"ip_route_10.0.0.0_255.0.0.0=10.1.1.1", "-Null0",
+      "#no ip route 10.9.0.0 255.255.0.0 10.1.1.1\n", "# no network 10.20.0.0 mask 255.255.255.0\n",
+      "# network 10.20.0.0 mask 255.255.0.0\n"}},
+    {"each user is a setting of its own",
+     "",
+     {"username hq password hqpap1", "username branch1 password wan2go",
+      "username hq password 0 other"},
+     {"username_hq_password=other", "username_branch1_password=wan2go"}},
+    {"virtual terminal lines configured alike in ranges read as one range",
+     "3550",
+     {"line vty 0 4", "password R3mote", "exec-timeout 5", "line vty 5 15", "password R3mote",
+      "exec-timeout 5 0"},
+     {"line_vty0_15_password=R3mote", "line_vty0_15_exec_timeout=5 0", "#line vty 0 15\n"}},
+    {"a range configured in part is not the whole range",
+     "3550",
+     {"line vty 0 15", "password R3mote", "line vty 5 15", "password other"},
+     {"!line_vty0_15_password", "line_vty0_4_password=R3mote", "line_vty5_15_password=other"}},
+    {"a switch port takes an address only as a routed port, and loses it as a switch port",
+     "3550",
+     {"interface fa0/1", "ip address 172.16.1.1 255.255.255.252", "interface fa0/2",
+      "no switchport", "ip address 172.16.2.1 255.255.255.252", "interface fa0/3", "no switchport",
+      "ip address 172.16.3.1 255.255.255.252", "switchport"},
+     {"!interface_fa0/1_ip", "interface_fa0/2_ip=172.16.2.1 255.255.255.252",
+      "!interface_fa0/3_ip"}},
+    {"a router's port takes an address",
+     "",
+     {"interface fa0/1", "ip address 172.16.1.1 255.255.255.252"},
+     {"fa0/1_ip=172.16.1.1_255.255.255.252"}},
+    {"a switch that speaks ISL makes a trunk only once its encapsulation is chosen",
+     "3550",
+     {"interface fa0/24", "switchport mode trunk", "interface fa0/23",
+      "switchport trunk encapsulation dot1q", "switchport mode trunk"},
+     {"!interface_fa0/24_mode", "interface_fa0/23_mode=trunk"}},
+    {"a switch without ISL makes a trunk at once",
+     "2950",
+     {"interface fa0/24", "switchport mode trunk"},
+     {"interface_fa0/24_mode=trunk"}},
+    {"an interface joining a VRF loses its address",
+     "",
+     {"interface g0/1", "ip address 192.168.10.1 255.255.255.0", "ip vrf forwarding custa",
+      "interface g0/2", "ip vrf forwarding custa", "ip address 192.168.20.1 255.255.255.0"},
+     {"!g0/1_ip", "g0/1_vrf=custa", "g0/2_ip=192.168.20.1_255.255.255.0"}},
+    {"\"no hostname\" gives the device its first name back",
+     "3550",
+     {"hostname Access1", "no hostname"},
+     {"hostname=Switch"}},
+    {"a command of an enclosing mode leaves the modes inside it",
+     "",
+     {"interface serial0/0/0.102 point-to-point", "frame-relay interface-dlci 102",
+      "ip address 10.1.2.1 255.255.255.252", "encapsulation frame-relay"},
+     {"s0/0/0.102_dlci=102", "s0/0/0.102_ip=10.1.2.1_255.255.255.252",
+      "s0/0/0.102_point_to_point=True", "s0/0/0.102_encapsulation=frame-relay"}},
+    {"a crypto map entry is found again by its name and number",
+     "",
+     {"crypto map vpn-map 10 ipsec-isakmp", "exit", "crypto map vpn-map 10", "match address 110"},
+     {"#crypto map vpn-map 10 ipsec-isakmp\n match address 110\n"}},
+    {"a prefix-list entry is replaced by its sequence number; \"le 32\" after \"ge\" is implied",
+     "",
+     {"ip prefix-list long seq 5 deny 0.0.0.0/0",
+      "ip prefix-list long seq 5 permit 0.0.0.0/0 ge 25 le 32"},
+     {"#ip prefix-list long seq 5 permit 0.0.0.0/0 ge 25\n", "-deny"}},
+};
+
+std::string privileged(const std::string& lab) {
+  return lab.empty() ? "Router#" : "Switch#";
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(SimulatorDevice, EachRuleHolds) {
+  for (const Rule& rule : kRules) {
+    SCOPED_TRACE(rule.name);
+    Console c(privileged(rule.lab), rule.lab);
+    c.feed("configure terminal");
+    for (const std::string& line : rule.commands) c.feed(line);
+    const std::string ini = c.result_ini();
+    c.ctrl_z();
+    const std::string config = c.feed("show running-config");
+    for (const std::string& want : rule.want) {
+      if (want[0] == '#')
+        EXPECT_EQ(count_of(config, want.substr(1)), 1u) << want << "\n" << config;
+      else if (want[0] == '-')
+        EXPECT_EQ(count_of(config, want.substr(1)), 0u) << want << "\n" << config;
+      else if (want[0] == '!')
+        EXPECT_EQ(count_of(ini, "\n" + want.substr(1) + "="), 0u) << want << "\n" << ini;
+      else
+        EXPECT_EQ(count_of(ini, "\n" + want + "\r\n"), 1u) << want << "\n" << ini;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pv::sim
