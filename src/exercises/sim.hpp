@@ -122,10 +122,14 @@ class Console {
 
  private:
   std::string run(const struct Walk& walk, bool negated);
-  std::string configure(const struct Pattern& p, const struct Walk& walk, bool negated);
+  std::string configure(const struct Pattern& p, const struct Walk& walk, bool negated,
+                        bool one_entry = false);
   std::string enter(const struct Pattern& p, const struct Walk& walk, bool negated);
   std::string enter_lines(const struct Pattern& p, const struct Walk& walk, bool negated);
   std::vector<Line>& target(size_t i);
+  struct MatchResult leave_for(struct MatchResult m, const std::vector<std::string>& words,
+                               bool negated);
+  std::string banner_line(std::string_view line);
   void note(Command command);
   std::string reported_command(const std::vector<Key>& keys) const;
   static std::shared_ptr<const Model> model_of(std::string_view first_prompt, std::string_view lab,
@@ -141,6 +145,8 @@ class Console {
                                       // range), none for global
   std::vector<std::string> parents_;  // modes a nested mode returns to
   std::vector<std::string> history_;
+  std::string banner_;  // a banner's text so far, from its delimiter, while it is typed
+  std::string list_;    // the access list a list's own mode edits
 };
 
 }  // namespace pv::sim

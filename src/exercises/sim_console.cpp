@@ -46,6 +46,16 @@ size_t word_column(std::string_view line, size_t at) {
   }
 }
 
+// The column of the first character where matching failed: within the word that went
+// wrong, past the part of it some command or value could still start with.
+size_t mark_column(std::string_view line, const MatchResult& m, bool one_more_word) {
+  const size_t word = m.at + (one_more_word ? 1 : 0);
+  const size_t column = word_column(line, word);
+  if (m.fault != Fault::unknown) return column;
+  const std::vector<std::string> words = split_words(line);
+  return column + (word < words.size() ? fitting_prefix(m, words[word]) : 0);
+}
+
 }  // namespace
 
 bool interface_name(std::string_view text, InterfaceName& out) {
@@ -144,10 +154,11 @@ Console::Console(std::string_view first_prompt, std::string_view lab,
 }
 
 std::string Console::prompt() const {
-  return dev_.hostname + mode_mark(mode_);
+  return banner_.empty() ? dev_.hostname + mode_mark(mode_) : "";
 }
 
 std::string Console::ctrl_z() {
+  banner_.clear();
   if (mode_ != "exec") {
     mode_ = "priv";
     sections_.clear();
@@ -172,6 +183,7 @@ void Console::leave_mode() {
 
 std::string Console::feed(std::string_view line) {
   if (line.size() > kMaxLine) return "% The line is too long; at most 512 characters are read.\n";
+  if (!banner_.empty()) return banner_line(line);
   const std::vector<std::string> words = split_words(line);
   if (words.empty()) return "";
   if (history_.size() >= kMaxHistory) history_.erase(history_.begin());
@@ -182,28 +194,46 @@ std::string Console::feed(std::string_view line) {
     leave_mode();
     return "";
   }
-  const bool negated = first == "no" && mode_.starts_with("config");
-  std::vector<std::string> rest(words.begin() + (negated ? 1 : 0), words.end());
-  if (negated && rest.empty()) return mark_line(prompt().size() + line.size(), kIncomplete);
-  MatchResult m = walk(mode_patterns(mode_), rest, negated);
-  // A command of an enclosing mode leaves the sub-modes first, as far as it must.
+  const bool configuring = mode_.starts_with("config");
+  const bool negated = first == "no" && configuring;
+  const bool exec = first == "do" && configuring;
+  const std::vector<std::string> rest(words.begin() + (negated || exec ? 1 : 0), words.end());
+  if ((negated || exec) && rest.empty())
+    return mark_line(prompt().size() + line.size(), kIncomplete);
+  MatchResult m = exec ? walk(exec_patterns(), rest) : walk(mode_patterns(mode_), rest, negated);
+  if (!exec) m = leave_for(std::move(m), rest, negated);
+  if (m.fault != Fault::none)
+    return mark_line(prompt().size() + mark_column(line, m, negated || exec), fault_text(m.fault));
+  return run(*complete_walks(m, negated).front(), negated);
+}
+
+// A command of an enclosing mode leaves the sub-modes first, as far as it must.
+MatchResult Console::leave_for(MatchResult m, const std::vector<std::string>& words, bool negated) {
   for (size_t k = 0; m.fault != Fault::none && mode_.starts_with("config-") && k <= parents_.size();
        ++k) {
     const bool global = k == parents_.size();
     const std::string outer = global ? "config" : parents_[parents_.size() - 1 - k];
-    MatchResult found = walk(mode_patterns(outer), rest, negated);
+    MatchResult found = walk(mode_patterns(outer), words, negated);
     if (found.fault != Fault::none) continue;
     mode_ = outer;
     parents_.resize(global ? 0 : parents_.size() - 1 - k);
     if (global) sections_.clear();
-    m = std::move(found);
-    break;
+    return found;
   }
-  if (m.fault != Fault::none) {
-    const size_t column = prompt().size() + word_column(line, m.at + (negated ? 1 : 0));
-    return mark_line(column, fault_text(m.fault));
-  }
-  return run(*complete_walks(m, negated).front(), negated);
+  return m;
+}
+
+// A line of a banner's text: the banner ends, and is set, at the line with its delimiter.
+std::string Console::banner_line(std::string_view line) {
+  if (banner_.size() < 4 * kMaxLine) banner_ += "\n" + std::string(line);
+  bool closed = false;
+  const std::string text = banner_text(banner_, &closed);
+  if (!closed) return "";
+  const std::string delimiter = banner_.substr(0, banner_.starts_with("^C") ? 2 : 1);
+  banner_.clear();
+  const MatchResult m =
+      walk(mode_patterns("config"), split_words("banner motd " + delimiter + text + delimiter));
+  return m.fault == Fault::none ? run(*complete_walks(m).front(), false) : "";
 }
 
 }  // namespace pv::sim
@@ -217,6 +247,7 @@ struct Partial {
   MatchResult done;
   std::string last;
   bool negated = false;
+  bool prefixed = false;  // "no" or "do" came first
   bool fault = false;
 };
 
@@ -228,16 +259,18 @@ Partial walk_partial(const std::vector<std::string>& modes, std::string_view par
     p.last = lcase(words.back());
     words.pop_back();
   }
-  const bool negated =
-      !words.empty() && lcase(words[0]) == "no" && modes.front().starts_with("config");
-  if (negated) words.erase(words.begin());
-  std::vector<size_t> candidates;
-  for (const std::string& mode : modes) {
+  const bool configuring = modes.front().starts_with("config");
+  const bool negated = configuring && !words.empty() && lcase(words[0]) == "no";
+  const bool exec = configuring && !words.empty() && lcase(words[0]) == "do";
+  if (negated || exec) words.erase(words.begin());
+  std::vector<size_t> candidates = exec ? exec_patterns() : std::vector<size_t>{};
+  for (const std::string& mode : exec ? std::vector<std::string>{} : modes) {
     const std::vector<size_t> more = mode_patterns(mode);
     candidates.insert(candidates.end(), more.begin(), more.end());
   }
   p.done = walk(candidates, words, negated);
   p.negated = negated;
+  p.prefixed = negated || exec;
   p.fault = p.done.fault != Fault::none && p.done.fault != Fault::incomplete;
   return p;
 }
@@ -294,7 +327,8 @@ std::string Console::help(std::string_view partial) const {
   const bool whole = partial.empty() || std::isspace(static_cast<unsigned char>(partial.back()));
   const Partial p = walk_partial(reach(), partial, whole);
   if (p.fault)
-    return mark_line(prompt().size() + word_column(partial, p.done.at), fault_text(p.done.fault));
+    return mark_line(prompt().size() + mark_column(partial, p.done, p.prefixed),
+                     fault_text(p.done.fault));
   std::string out;
   for (const std::string& w : next_words(p.done))
     if (whole || (w.front() != '<' && w.starts_with(p.last))) out += "  " + w + "\n";

@@ -46,8 +46,19 @@ int vty_number(const Section& s) {
   return std::stoi(n);
 }
 
-// A command with another form runs as that form ("write memory" as a copy).
-Walk stored_form(const Walk& typed) {
+// The sequence number a prefix list gives an entry typed without one: 5 past its last.
+std::string next_sequence(const Device& dev, const std::string& list) {
+  const std::string start = "ip prefix-list " + lcase(list) + " seq ";
+  long last = 0;
+  for (const Line& l : dev.global)
+    if (l.identity.starts_with(start))
+      last = std::max(last, std::atol(l.identity.c_str() + start.size()));
+  return std::to_string(last + 5);
+}
+
+// A command with another form runs as that form ("write memory" as a copy); "{list}" is
+// the access list being edited, "{next}" the prefix list's next sequence number.
+Walk stored_form(const Walk& typed, const Device& dev, const std::string& list) {
   const Pattern& p = patterns()[typed.pattern];
   if (p.spec->stored.empty()) return typed;
   std::vector<std::string> values;
@@ -55,13 +66,19 @@ Walk stored_form(const Walk& typed) {
   for (size_t i = 0; i < words.size() && i < p.words.size(); ++i)
     if (p.words[i].front() == '<') values.push_back(words[i]);
   std::string text(p.spec->stored);
-  for (size_t i = 0; i < values.size(); ++i) {
-    const std::string mark = "{" + std::to_string(i + 1) + "}";
+  const auto fill = [&](const std::string& mark, const std::string& value) {
     if (const size_t at = text.find(mark); at != std::string::npos)
-      text.replace(at, mark.size(), values[i]);
+      text.replace(at, mark.size(), value);
+  };
+  for (size_t i = 0; i < values.size(); ++i) fill("{" + std::to_string(i + 1) + "}", values[i]);
+  fill("{list}", list);
+  if (!values.empty()) fill("{next}", next_sequence(dev, values[0]));
+  // A list's entry typed in the list's own mode is kept as a global command.
+  for (const std::string_view mode : {p.spec->mode, std::string_view("config")}) {
+    const MatchResult m = walk(mode_patterns(mode), split_words(text));
+    if (m.fault == Fault::none) return *complete_walks(m).front();
   }
-  const MatchResult m = walk(mode_patterns(p.spec->mode), split_words(text));
-  return m.fault == Fault::none ? *complete_walks(m).front() : typed;
+  return typed;
 }
 
 }  // namespace
@@ -158,7 +175,7 @@ void Console::note(Command command) {
 }
 
 std::string Console::run(const Walk& typed, bool negated) {
-  const Walk walk = stored_form(typed);
+  const Walk walk = stored_form(typed, dev_, list_);
   const Pattern& p = patterns()[walk.pattern];
   if (p.spec->mode == "exec" || p.spec->mode == "priv") {
     // An exec command counts as run, in each of the forms it may be checked in.
@@ -180,14 +197,27 @@ std::string Console::run(const Walk& typed, bool negated) {
     return priv_output(dev_, p, named(p, walk, Names::full));
   }
   if (p.enters()) return enter(p, walk, negated);
-  return configure(p, walk, negated);
+  // In a list's own mode "no" takes one entry away, not the list.
+  const bool one_entry = patterns()[typed.pattern].spec->mode.ends_with("-nacl");
+  return configure(p, walk, negated, one_entry);
 }
 
-std::string Console::configure(const Pattern& p, const Walk& walk, bool negated) {
+std::string Console::configure(const Pattern& p, const Walk& walk, bool negated, bool one_entry) {
   const std::string no = negated ? "no " : "";
   const std::vector<std::string> words = named(p, walk, Names::full);
   const Line line{no + join(words), identity_of(p, words), list_of(p, words),
                   no + join(named(p, walk, Names::brief))};
+  if (line.identity == "banner motd" && !negated) {
+    // A banner without its closing delimiter goes on over the lines that follow.
+    const std::string typed = join(std::vector<std::string>(words.begin() + 2, words.end()));
+    bool closed = false;
+    banner_text(typed, &closed);
+    if (!closed) {
+      banner_ = typed;
+      return "Enter the text of the banner. End it with the character '" +
+             typed.substr(0, typed.starts_with("^C") ? 2 : 1) + "'.\n";
+    }
+  }
   for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
     Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
     if (std::string refused = refusal(dev_, section, line, negated); !refused.empty())
@@ -196,7 +226,8 @@ std::string Console::configure(const Pattern& p, const Walk& walk, bool negated)
   std::string out;
   for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
     Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
-    if (!set_line(target(i), line, p.kind, negated)) return std::string(kFull);
+    if (!set_line(target(i), line, one_entry ? Pattern::Kind::entry : p.kind, negated))
+      return std::string(kFull);
     out += side_effects(dev_, section, line, negated);
   }
   if (line.identity == "hostname")
@@ -217,6 +248,17 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
     return "";
   }
   if (p.words[0] == "line" && p.words[1] == "vty") return enter_lines(p, walk, negated);
+  if (p.spec->enters.ends_with("-nacl")) {
+    // A numbered list edited in a mode of its own: its entries are the list's global lines.
+    list_ = walk.typed.back();
+    if (negated) {
+      set_line(dev_.global, Line{"", "", "access-list " + list_, ""}, Pattern::Kind::list, true);
+      return "";
+    }
+    sections_.clear();
+    mode_ = std::string(p.spec->enters);
+    return "";
+  }
   const std::vector<std::string> words = named(p, walk, Names::full);
   const auto head = [&](const std::vector<std::string>& w) {
     return join(std::vector<std::string>(

@@ -223,7 +223,7 @@ MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::s
     m.fault = step(m.alive, words, i);
     if (m.fault != Fault::none) {
       m.at = i;
-      if (m.fault == Fault::ambiguous) m.alive = std::move(before);
+      m.alive = std::move(before);  // where it stood before the word that went wrong
       return m;
     }
   }
@@ -232,6 +232,88 @@ MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::s
     m.at = words.size();
   }
   return m;
+}
+
+std::string banner_text(std::string_view typed, bool* closed) {
+  const size_t delimiter = typed.starts_with("^C") ? 2 : 1;
+  const size_t end = typed.size() > delimiter ? typed.find(typed.substr(0, delimiter), delimiter)
+                                              : std::string_view::npos;
+  if (closed != nullptr) *closed = end != std::string_view::npos;
+  const std::string_view text = typed.substr(std::min(delimiter, typed.size()));
+  return std::string(end == std::string_view::npos ? text : text.substr(0, end - delimiter));
+}
+
+std::vector<size_t> exec_patterns() {
+  std::vector<size_t> out = mode_patterns("priv");
+  std::erase_if(out, [](size_t i) { return patterns()[i].enters(); });
+  return out;
+}
+
+namespace {
+
+size_t common_prefix(std::string_view a, std::string_view b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// How much of `w` an address could start with ("10.1.1.3" of "10.1.1.300").
+size_t address_prefix(std::string_view w) {
+  size_t parts = 1, digits = 0, value = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (w[i] == '.') {
+      if (digits == 0 || ++parts > 4) return i;
+      digits = value = 0;
+    } else if (std::isdigit(static_cast<unsigned char>(w[i]))) {
+      value = value * 10 + static_cast<size_t>(w[i] - '0');
+      if (++digits > 3 || value > 255) return i;
+    } else {
+      return i;
+    }
+  }
+  return w.size();
+}
+
+// How much of `w` a value of the parameter could start with.
+size_t param_prefix(std::string_view param, std::string_view w) {
+  if (param == "<num>") {
+    size_t n = 0;
+    while (n < w.size() && std::isdigit(static_cast<unsigned char>(w[n]))) ++n;
+    return n;
+  }
+  if (param == "<ip>") return address_prefix(w);
+  if (param == "<match>")
+    return std::max({common_prefix(w, "any"), common_prefix(w, "host"), address_prefix(w)});
+  if (param == "<if>") {
+    // The kind's letters as far as some kind has them, then the number's characters.
+    size_t k = 0;
+    while (k < w.size() && (std::isalpha(static_cast<unsigned char>(w[k])) || w[k] == '-')) ++k;
+    InterfaceName n;
+    for (size_t fit = k; fit > 0; --fit)
+      if (interface_name(std::string(w.substr(0, fit)) + "0", n)) {
+        if (fit < k) return fit;
+        while (k < w.size() && (std::isdigit(static_cast<unsigned char>(w[k])) || w[k] == '/' ||
+                                w[k] == '.' || w[k] == ':'))
+          ++k;
+        return k;
+      }
+    return 0;
+  }
+  return w.size();  // <word>, <text>
+}
+
+}  // namespace
+
+size_t fitting_prefix(const MatchResult& m, std::string_view word) {
+  const std::string w = lcase(word);
+  size_t best = 0;
+  for (const Walk& a : m.alive) {
+    const auto& pw = patterns()[a.pattern].words;
+    if (a.skip_next || a.rest_taken || a.typed.size() != a.pos || a.pos >= pw.size()) continue;
+    best = std::max(best,
+                    is_param(pw[a.pos]) ? param_prefix(pw[a.pos], w) : common_prefix(w, pw[a.pos]));
+  }
+  return best < w.size() ? best : 0;
 }
 
 std::vector<const Walk*> complete_walks(const MatchResult& m, bool negated) {

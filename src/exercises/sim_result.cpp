@@ -53,8 +53,7 @@ std::string modified(const std::string& v, char how) {
   if (how == 's' && interface_name(v, n)) return n.brief;
   if (how == 'u') std::replace(out.begin(), out.end(), '-', '_');
   if (how == '_') std::replace(out.begin(), out.end(), ' ', '_');
-  if (how == 'd' && out.size() >= 2 && out.back() == out.front())
-    out = out.substr(1, out.size() - 2);
+  if (how == 'd') out = banner_text(out);
   return out;
 }
 

@@ -11,17 +11,19 @@
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
 #include "exercises/sim_show.hpp"
+#include "exercises/sim_tasks.hpp"
 
 namespace pv::sim {
 namespace {
 
-// Every configuration line of the device, in order.
-std::vector<std::string> all_lines(const Device& dev) {
-  std::vector<std::string> out;
-  for (const Line& l : dev.global) out.push_back(l.text);
-  for (const Section& s : dev.sections)
-    for (const Line& l : s.lines) out.push_back(s.header + " | " + l.text);
-  return out;
+// A sample value of a parameter: the first, or the second.
+std::string sample_value(const std::string& param, bool second) {
+  if (param == "<num>") return second ? "2" : "1";
+  if (param == "<ip>") return second ? "10.0.0.2" : "10.0.0.1";
+  if (param == "<match>") return second ? "host 10.0.0.2" : "host 10.0.0.1";
+  if (param == "<if>") return second ? "Loopback2" : "Loopback1";
+  if (param == "<word>") return second ? "w2" : "w1";
+  return second ? "#t2#" : "#t1#";  // <text>, closed as a banner's
 }
 
 // A pattern filled with sample values: the first set, or the second for its value words.
@@ -32,18 +34,7 @@ std::string sample(const Pattern& p, bool second_value) {
     // An entry differs in every word, a setting or a list's entry in its value.
     const bool two =
         second_value && (p.kind == Pattern::Kind::entry || (i >= p.value_from && i < p.value_to));
-    if (w == "<num>")
-      out.push_back(two ? "2" : "1");
-    else if (w == "<ip>" || w == "<match>")
-      out.push_back(two ? "10.0.0.2" : "10.0.0.1");
-    else if (w == "<if>")
-      out.push_back(two ? "Loopback2" : "Loopback1");
-    else if (w == "<word>")
-      out.push_back(two ? "w2" : "w1");
-    else if (w == "<text>")
-      out.push_back(two ? "t2" : "t1");
-    else
-      out.push_back(w);
+    out.push_back(w.front() == '<' ? sample_value(w, two) : w);
   }
   return join(out);
 }
@@ -59,6 +50,8 @@ const std::map<std::string, std::string> kModeEntry = {
     {"config-isakmp", "crypto isakmp policy 1"},
     {"config-crypto-map", "crypto map m 1 ipsec-isakmp"},
     {"config-route-map", "route-map r permit 1"},
+    {"config-std-nacl", "ip access-list standard 1"},
+    {"config-ext-nacl", "ip access-list extended 100"},
 };
 
 // A console in the mode with `first` typed, and every line it configured.
@@ -124,6 +117,7 @@ const std::vector<std::vector<std::string>> kSameSetting = {
      "ip prefix-list <word> seq <num> | permit <word> le <num>"},
     {"ip domain name <word>", "ip domain-name <word>"},
     {"mpls ldp router-id <if>", "mpls ldp router-id <if> force"},
+    {"enable secret <word>", "enable secret 0 <word>"},
     {"spanning-tree mode | mst", "spanning-tree mode | pvst", "spanning-tree mode | rapid-pvst"},
     {"vtp mode | client", "vtp mode | server", "vtp mode | transparent"},
     {"username <word> | password <word>", "username <word> | password 0 <word>",
@@ -180,14 +174,17 @@ TEST(SimulatorDevice, EveryStoredFormIsACommand) {
   for (const Pattern& p : patterns()) {
     if (p.spec->stored.empty()) continue;
     std::vector<std::string> values;
-    const std::vector<std::string> filled = split_words(sample(p, false));
-    for (size_t i = 0; i < p.words.size(); ++i)
-      if (p.words[i].front() == '<') values.push_back(filled[i]);
+    for (const std::string& w : p.words)
+      if (w.front() == '<') values.push_back(sample_value(w, false));
     std::string text(p.spec->stored);
     for (size_t i = 0; i < values.size(); ++i)
       if (const size_t at = text.find("{" + std::to_string(i + 1) + "}"); at != std::string::npos)
         text.replace(at, 3, values[i]);
-    const MatchResult m = walk(mode_patterns(p.spec->mode), split_words(text));
+    for (const auto& [mark, value] : {std::pair{"{list}", "1"}, std::pair{"{next}", "5"}})
+      if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 6, value);
+    // A list's own mode keeps its entries as global commands.
+    const std::string mode = p.spec->mode.ends_with("-nacl") ? "config" : std::string(p.spec->mode);
+    const MatchResult m = walk(mode_patterns(mode), split_words(text));
     EXPECT_EQ(m.fault, Fault::none) << p.spec->stored;
   }
 }

@@ -66,6 +66,14 @@ const Task& task(const std::string& bank, int number) {
   throw std::invalid_argument("no simulator task " + bank + " " + std::to_string(number));
 }
 
+std::vector<std::string> all_lines(const Device& dev) {
+  std::vector<std::string> out;
+  for (const Line& l : dev.global) out.push_back(l.text);
+  for (const Section& s : dev.sections)
+    for (const Line& l : s.lines) out.push_back(s.header + " | " + l.text);
+  return out;
+}
+
 std::string name_of(const Task& t) {
   return t.bank + " record " + std::to_string(t.number);
 }

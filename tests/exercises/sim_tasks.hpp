@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/shared.hpp"
+#include "exercises/sim.hpp"
 
 namespace pv::sim {
 
@@ -23,6 +24,9 @@ const std::vector<Task>& all_tasks();
 // A task by its bank's short name ("ZUM") and record number.
 const Task& task(const std::string& bank, int number);
 std::string name_of(const Task& t);
+
+// Every configuration line of a device, each with its section's header, in order.
+std::vector<std::string> all_lines(const Device& dev);
 
 // The result after typing `commands` in a simulator handed the task's transcript, and
 // whether the engine's grading passes it.

@@ -40,7 +40,7 @@ std::string wrong_value(const std::string& word) {
     w.back() = w.back() == '7' ? '8' : '7';
     return w;
   }
-  return word + "x";
+  return "x" + word;
 }
 
 std::string last_word(const std::string& line) {
@@ -109,17 +109,69 @@ struct Variant {
 // The model abbreviated, and followed by a save and a look at the configuration.
 void kept_variants(const Task& t, std::vector<Variant>& out) {
   Console c(t.first_prompt, t.lab);
-  std::vector<std::string> shortened;
+  std::vector<std::string> shortened, mixed;
   for (const std::string& line : t.commands) {
     shortened.push_back(abbreviated(c, line));
     c.feed(line);
+    // Every other letter in capitals: "cOnFiGuRe tErMiNaL".
+    std::string m = line;
+    for (size_t i = 0; i < m.size(); ++i)
+      if (i % 2 == 1) m[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(m[i])));
+    mixed.push_back(m);
   }
   out.push_back({"abbreviated", "every keyword abbreviated", shortened, true});
+  out.push_back({"mixed case", "every other letter in capitals", mixed, true});
   out.push_back(
       {"saved and shown", "followed by a save and show running-config",
        with(t.commands, t.commands.size(),
             {"end", "enable", "copy running-config startup-config", "show running-config"}),
        true});
+  // The exec commands after "end" run with "do" before it, or without "enable" in user mode.
+  const auto end = std::find_if(t.commands.begin(), t.commands.end(),
+                                [](const std::string& l) { return lcase(l) == "end"; });
+  if (end != t.commands.end() && std::find_if(end, t.commands.end(), [](const std::string& l) {
+                                   return lcase(l).starts_with("conf");
+                                 }) == t.commands.end()) {
+    std::vector<std::string> done(t.commands.begin(), end);
+    for (auto e = end + 1; e != t.commands.end(); ++e)
+      if (!split_words(*e).empty()) done.push_back("do " + *e);
+    done.push_back("end");
+    out.push_back({"do", "the exec commands run with \"do\" before \"end\"", done, true});
+  }
+  if (t.first_prompt.ends_with(">") && t.commands.size() >= 2 &&
+      lcase(t.commands[0]).starts_with("en") &&
+      std::all_of(t.commands.begin() + 1, t.commands.end(), [](const std::string& l) {
+        return l.empty() || (lcase(l).starts_with("sh") && !lcase(l).starts_with("sh run") &&
+                             !lcase(l).starts_with("show run"));
+      }))
+    out.push_back({"user mode", "the show commands typed in user mode",
+                   std::vector<std::string>(t.commands.begin() + 1, t.commands.end()), true});
+}
+
+// Each configuration command typed first with another value, undone with "no" and then typed
+// right, wherever the "no" takes away only the mistake (a list's "no" takes the whole list).
+void mended_variants(const Task& t, std::vector<Variant>& out) {
+  const std::vector<ModelStep> steps = steps_of(t);
+  Console before(t.first_prompt, t.lab);
+  for (size_t j = 0; j < steps.size(); before.feed(steps[j].command), ++j) {
+    const ModelStep& s = steps[j];
+    if (!s.config || lcase(s.command).starts_with("no ")) continue;
+    const std::string word = last_word(s.command);
+    const std::string mistake =
+        s.command.substr(0, s.command.size() - word.size()) + wrong_value(word);
+    Console c = before;
+    c.feed(mistake);
+    c.feed("no " + mistake);
+    const std::vector<std::string> kept = all_lines(c.device());
+    const std::vector<std::string> had = all_lines(before.device());
+    if (c.device().sections.size() < before.device().sections.size() ||
+        std::any_of(had.begin(), had.end(), [&](const std::string& l) {
+          return std::find(kept.begin(), kept.end(), l) == kept.end();
+        }))
+      continue;
+    out.push_back({"mended", "\"" + mistake + "\" typed, undone with no, and typed right",
+                   with(t.commands, j, {mistake, "no " + mistake}), true});
+  }
 }
 
 // Each configuration command undone at once, and each checked one typed in another section
@@ -170,6 +222,7 @@ TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplace
     SCOPED_TRACE(name_of(t));
     std::vector<Variant> variants{{"model", "the model transcript", t.commands, true}};
     kept_variants(t, variants);
+    mended_variants(t, variants);
     broken_variants(t, variants);
     last_check_variants(t, variants);
     for (const Variant& v : variants) {
@@ -201,11 +254,20 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
       {"switchport acces vlan 10", "Access1(config-if)#", ""},
       {"frobnicate", "Access1(config-if)#", "Not understood"},
       {"no shutdown", "Access1(config-if)#", ""},
+      {"do sh int fa0/5", "Access1(config-if)#", "switchport access vlan 10"},
+      {"do conf t", "Access1(config-if)#", "Not understood"},
+      {"banner motd #", "", "End it with the character '#'"},
+      {"exit", "", ""},
+      {"Welcome# ignored", "Access1(config)#", ""},
       {"vlan 10", "Access1(config-vlan)#", ""},
       {"exit", "Access1(config)#", ""},
       {"end", "Access1#", ""},
-      {"sh run", "Access1#", "switchport access vlan 10"},
+      {"enable", "Access1#", ""},
+      {"sh run", "Access1#", "banner motd # exit Welcome#"},
       {std::string(100 * 1024, 'x'), "Access1#", "too long"},
+      {"disable", "Access1>", ""},
+      {"sh vlan brief", "Access1>", "10"},
+      {"sh run", "Access1>", "Not understood"},
   };
   Console c("Switch>");
   for (const Step& s : steps) {
@@ -213,19 +275,24 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
     const std::string out = c.feed(s.line);
     EXPECT_EQ(c.prompt(), s.prompt);
     if (s.output_has.empty())
-      EXPECT_TRUE(out.empty() || s.line.starts_with("sh")) << out;
+      EXPECT_TRUE(out.empty()) << out;
     else
       EXPECT_NE(out.find(s.output_has), std::string::npos) << out;
   }
-  // The mark stands under the word that went wrong, past the prompt.
+  // The mark stands under the first character that went wrong, past the prompt.
   Console m("R1#");
-  EXPECT_EQ(m.feed("show ipx route").substr(0, 9), std::string(8, ' ') + "^");
+  EXPECT_EQ(m.feed("show ipx route").substr(0, 11), std::string(10, ' ') + "^");
   const std::string ini = c.result_ini();
   for (const char* key : {"hostname=Access1", "interface_fa0/5_access_vlan=10",
                           "interface_FastEthernet0/5_shutdown=no", "executed_show_running-config"})
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+  c.feed("enable");
   EXPECT_EQ(c.complete("sh ru"), "sh running-config ");
   EXPECT_NE(c.help("show ").find("running-config"), std::string::npos);
+  c.feed("configure terminal");
+  EXPECT_EQ(c.complete("do sh ru"), "do sh running-config ");
+  EXPECT_EQ(c.help("do wr"), "  write\n");
+  EXPECT_EQ(c.help("no hostn"), "  hostname\n");
 }
 
 // Pasted junk and endless typing: no crash, the model and its result stay bounded.
