@@ -149,7 +149,7 @@ UniqueFd create_temporary(const std::string& path, std::string& temp) {
   const std::string base = path.substr(folder.size());
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp = folder + "." + base + std::string(kTemporaryMark) + temporary_suffix();
-    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    UniqueFd fd = create_new_file(temp, 0644);
     if (fd.valid()) return fd;
     if (errno != EEXIST) raise_for_errno(errno, false);
   }
@@ -207,6 +207,10 @@ void append_line(FileSystem& files, std::string_view name, std::string_view line
   files.append(name, text);
 }
 
+UniqueFd create_new_file(const std::string& path, unsigned mode) {
+  return UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
 std::string folder_of(std::string_view path) {
   const auto p = path.rfind('/');
   return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
@@ -215,6 +219,18 @@ std::string folder_of(std::string_view path) {
 std::string with_trailing_slash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
+}
+
+std::optional<std::string> read_at_most(const FileSystem& files, std::string_view name,
+                                        size_t limit) {
+  const std::unique_ptr<FileReader> reader = files.open_reader(name);
+  std::string text;
+  char buf[16 * 1024];
+  while (const size_t n = reader->read(buf, sizeof buf)) {
+    if (n > limit - text.size()) return std::nullopt;
+    text.append(buf, n);
+  }
+  return text;
 }
 
 void make_folders(FileSystem& files, std::string_view folder) {

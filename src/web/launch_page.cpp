@@ -1,6 +1,5 @@
 #include "web/launch_page.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/filesystem.hpp"
 #include "platform/html_parser.hpp"
-#include "platform/unique_fd.hpp"
 
 namespace pv {
 namespace {
@@ -48,7 +47,7 @@ LaunchPage::LaunchPage(const std::string& address) {
       "content=\"no-referrer\">\n"
       "<meta http-equiv=\"refresh\" content=\"0; url=" +
       a + "\">\n<a href=\"" + a + "\">" + a + "</a>\n";
-  UniqueFd fd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd fd = create_new_file(path_, 0600);
   bool written = fd.valid() &&
                  ::write(fd.get(), page.data(), page.size()) == static_cast<ssize_t>(page.size());
   if (fd.valid()) written = fd.close() && written;
