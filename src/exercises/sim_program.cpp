@@ -81,6 +81,7 @@ SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
     fail(message + " Return to the test and present the task again.");
     return;
   }
+  lab_ = lab;
   task = without_launch_sentences(plain_text(task), "Launch Simulator");
   task.erase(0, std::min(task.find_first_not_of(" \n"), task.size()));
   if (!read_text(files, "sim_showme.txt", transcript_, message)) transcript_.clear();
@@ -98,7 +99,8 @@ SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
 }
 
 void SimProgram::reset() {
-  console_ = std::make_unique<sim::Console>(first_prompt_);
+  // The lab gives the device's kind, the transcript where the task puts each setting.
+  console_ = std::make_unique<sim::Console>(first_prompt_, lab_, transcript_);
   state_["screen"] = "";
   publish_console();
 }

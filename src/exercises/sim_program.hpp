@@ -48,6 +48,7 @@ class SimProgram : public ExerciseProgram {
   void publish_console();
 
   FileSystem& files_;
+  std::string lab_;
   std::string first_prompt_ = "Router>";
   std::string transcript_;  // shown at Show Me
   std::unique_ptr<sim::Console> console_;

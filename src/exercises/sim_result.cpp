@@ -175,7 +175,9 @@ std::map<std::string, std::vector<std::string>> lists_of(const std::vector<Line>
 std::string result_key(std::string text) {
   text = lcase(text);
   for (char& c : text)
-    if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == '[' || c == ';') c = '_';
+    if (std::isspace(static_cast<unsigned char>(c)) ||
+        std::iscntrl(static_cast<unsigned char>(c)) || c == '=' || c == '[' || c == ']' || c == ';')
+      c = '_';
   return text;
 }
 
@@ -212,9 +214,10 @@ std::string Console::result_ini() const {
   std::vector<std::pair<std::string, std::string>> out;
   std::map<std::string, size_t> index;
   const auto put = [&](const std::string& key, const std::string& value) {
-    const auto [it, fresh] = index.try_emplace(key, out.size());
+    // A name typed into a key ("ip vrf a=b") cannot make the line read as another key.
+    const auto [it, fresh] = index.try_emplace(result_key(key), out.size());
     if (fresh)
-      out.emplace_back(key, bounded(value));
+      out.emplace_back(it->first, bounded(value));
     else
       out[it->second].second = bounded(value);  // a later setting wins
   };

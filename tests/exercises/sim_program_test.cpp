@@ -94,6 +94,30 @@ TEST(SimProgram, TheStartingDeviceComesFromTheTranscriptElseTheLab) {
   }
 }
 
+// The console knows the lab's device and, from the transcript, where the task puts each
+// setting: an address on a switch port waits for "no switchport", and one on another port
+// does not count.
+TEST(SimProgram, TheLabAndTheTranscriptDecideWhatCounts) {
+  SimTask t(kSimTask,
+            "Switch>enable\r\nSwitch#configure terminal\r\nSwitch(config)#interface fa0/1\r\n"
+            "Switch(config-if)#no switchport\r\n"
+            "Switch(config-if)#ip address 10.0.0.1 255.255.255.0\r\n");
+  SimProgram p("3550", t.files);
+  p.handle(typed({"en", "conf t", "interface fa0/2", "no switchport",
+                  "ip address 10.0.0.1 255.255.255.0", "interface fa0/1",
+                  "ip address 10.0.0.1 255.255.255.0"}));
+  EXPECT_NE(screen(p).find("% This port is a switch port"), std::string::npos) << screen(p);
+  p.handle(sim_event("close"));
+  const std::string before = t.program.read("out.ini");
+  EXPECT_EQ(before.find("executed_ip_address"), std::string::npos) << before;
+  EXPECT_EQ(before.find("interface_fa0/1_ip"), std::string::npos) << before;
+  p.handle(typed({"no switchport", "ip address 10.0.0.1 255.255.255.0"}));
+  p.handle(sim_event("done"));
+  const std::string after = t.program.read("out.ini");
+  EXPECT_NE(after.find("\r\nexecuted_ip_address_10.0.0.1_255.255.255.0=true"), std::string::npos);
+  EXPECT_NE(after.find("\r\ninterface_fa0/1_ip=10.0.0.1 255.255.255.0"), std::string::npos);
+}
+
 TEST(SimProgram, BadTasksShowAMessageAndWriteNothing) {
   const std::string huge(300 * 1024, 'x');
   struct Case {

@@ -284,7 +284,7 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
   EXPECT_EQ(m.feed("show ipx route").substr(0, 11), std::string(10, ' ') + "^");
   const std::string ini = c.result_ini();
   for (const char* key : {"hostname=Access1", "interface_fa0/5_access_vlan=10",
-                          "interface_FastEthernet0/5_shutdown=no", "executed_show_running-config"})
+                          "interface_fastethernet0/5_shutdown=no", "executed_show_running-config"})
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
   c.feed("enable");
   EXPECT_EQ(c.complete("sh ru"), "sh running-config ");
