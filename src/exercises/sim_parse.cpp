@@ -57,8 +57,11 @@ Pattern make_pattern(const CommandSpec& spec) {
                      ? n
                      : static_cast<size_t>(first_param - p.words.begin());
   p.value_to = bars.size() > 1 ? bars[1] : n;
+  // An entry's "|" marks the shortest "no" form, which takes all the entries it names.
   if (p.kind == Pattern::Kind::entry) p.value_from = p.value_to = n;
-  p.bare = p.kind == Pattern::Kind::entry || p.value_to < n ? n : p.value_from;
+  p.bare = p.kind == Pattern::Kind::entry ? (bars.empty() ? n : bars[0])
+           : p.value_to < n               ? n
+                                          : p.value_from;
   return p;
 }
 
