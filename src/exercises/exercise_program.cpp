@@ -1,7 +1,8 @@
 #include "exercises/exercise_program.hpp"
 
-#include <algorithm>
 #include <stdexcept>
+
+#include "platform/vbtext.hpp"
 
 namespace pv::exercises {
 
@@ -47,9 +48,7 @@ std::string plain_text(const std::string& html) {
     }
     const size_t end = html.find('>', i);
     if (end == std::string::npos) break;
-    std::string tag = html.substr(i + 1, end - i - 1);
-    std::transform(tag.begin(), tag.end(), tag.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string tag = lcase(html.substr(i + 1, end - i - 1));
     if (tag.rfind("br", 0) == 0 || tag == "p" || tag == "/p") out += '\n';
     i = end;
   }

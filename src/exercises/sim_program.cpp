@@ -7,6 +7,7 @@
 
 #include "exercises/result_file.hpp"
 #include "platform/errors.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::exercises {
 namespace {
@@ -62,13 +63,6 @@ std::string first_prompt_of(const std::string& transcript) {
   return "";
 }
 
-// At most n bytes of the text, not cutting a character in two.
-std::string head_of(const std::string& text, size_t n) {
-  if (text.size() <= n) return text;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return text.substr(0, n);
-}
-
 bool has_text(const nlohmann::json& event) {
   const auto text = event.find("text");
   return text != event.end() && text->is_string();
@@ -78,7 +72,7 @@ bool has_text(const nlohmann::json& event) {
 
 SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
   if (std::find(kLabs.begin(), kLabs.end(), lab) == kLabs.end()) {
-    fail("The simulator has no lab named \"" + head_of(lab, 40) +
+    fail("The simulator has no lab named \"" + std::string(utf8_head(lab, 40)) +
          "\", so this task cannot be done here.");
     return;
   }
@@ -167,21 +161,22 @@ void SimProgram::line(const nlohmann::json& event) {
     std::string typed = text.substr(from, end - from);
     std::erase(typed, '\r');
     // The echo is taken before the line changes the prompt.
-    const std::string echo = console_->prompt() + head_of(typed, sim::kMaxLine) + "\n";
+    const std::string echo =
+        console_->prompt() + std::string(utf8_head(typed, sim::kMaxLine)) + "\n";
     print(echo + console_->feed(typed));
     from = end + 1;
   }
 }
 
 void SimProgram::complete(const nlohmann::json& event) {
-  const std::string text = head_of(event["text"].get_ref<const std::string&>(), sim::kMaxLine + 1);
+  const std::string text(utf8_head(event["text"].get_ref<const std::string&>(), sim::kMaxLine + 1));
   nlohmann::json& edit = state_["edit"];
   edit = {{"seq", edit["seq"].get<int>() + 1}, {"text", console_->complete(text)}};
 }
 
 void SimProgram::help(const nlohmann::json& event) {
-  const std::string text = head_of(event["text"].get_ref<const std::string&>(), sim::kMaxLine + 1);
-  const std::string echo = console_->prompt() + head_of(text, sim::kMaxLine) + "?\n";
+  const std::string text(utf8_head(event["text"].get_ref<const std::string&>(), sim::kMaxLine + 1));
+  const std::string echo = console_->prompt() + std::string(utf8_head(text, sim::kMaxLine)) + "?\n";
   print(echo + console_->help(text));
   nlohmann::json& edit = state_["edit"];
   edit = {{"seq", edit["seq"].get<int>() + 1}, {"text", text}};

@@ -82,10 +82,7 @@ std::string fill(std::string_view tpl, const Captures& c, const std::string& int
 std::string bounded(std::string v) {
   for (char& c : v)
     if (c == '\r' || c == '\n') c = ' ';
-  if (v.size() <= kMaxValue) return v;
-  size_t cut = kMaxValue;
-  while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80) --cut;
-  return v.substr(0, cut);
+  return std::string(utf8_head(v, kMaxValue));
 }
 
 // The keys one line gives where it stands: its command's and the key shapes'.

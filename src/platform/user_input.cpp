@@ -12,10 +12,6 @@
 namespace pv {
 namespace {
 
-char upper(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 // Controls that Enter and Space press: buttons, and picture boxes that answer clicks.
 bool pressable(const Control* c) {
   return c != nullptr && (c->kind() == ControlKind::CommandButton ||
@@ -67,7 +63,7 @@ bool has_submenu(const Menu& m) {
 }
 
 bool access_key_is(const Menu& m, int key_code) {
-  return key_code > 0 && key_code < 128 && upper(access_key(m.caption)) == key_code;
+  return key_code > 0 && key_code < 128 && ascii_upper(access_key(m.caption)) == key_code;
 }
 
 }  // namespace
@@ -367,13 +363,13 @@ bool UserInput::press_access_key(Form& f, char key) {
       auto& tabs = static_cast<TabbedDialog&>(*c);
       for (int k = 0; k < tabs.tabs(); ++k)
         if (tabs.tab_visible(k) && tabs.tab_enabled(k) &&
-            upper(access_key(tabs.tab_caption(k))) == key) {
+            ascii_upper(access_key(tabs.tab_caption(k))) == key) {
           tabs.set_tab(k);
           return true;
         }
       continue;
     }
-    if (upper(access_key(c->caption)) != key) continue;
+    if (ascii_upper(access_key(c->caption)) != key) continue;
     switch (c->kind()) {
       case ControlKind::CommandButton:
       case ControlKind::CheckBox:

@@ -42,13 +42,17 @@ TEST(Utf8, EncodesEachWidthAndDropsWhatIsNoCodePoint) {
   }
 }
 
-TEST(Utf8, FindsACharacterIndexAsAByteOffsetWithoutSplittingACharacter) {
+TEST(Utf8, FindsOffsetsAndCutsWithoutSplittingACharacter) {
   const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80z";  // a, é, €, 𐀀, z
   const size_t expected[] = {0, 1, 3, 6, 10, 11, 11};
   for (int64_t chars = 0; chars < 7; ++chars)
     EXPECT_EQ(byte_offset(text, chars), expected[chars]) << chars;
   EXPECT_EQ(byte_offset(text, -1), 0u);
   EXPECT_EQ(byte_offset("", 3), 0u);
+  // A cut at a byte count keeps whole characters only.
+  const size_t kept[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 11, 11};
+  for (size_t bytes = 0; bytes < 13; ++bytes)
+    EXPECT_EQ(utf8_head(text, bytes), text.substr(0, kept[bytes])) << bytes;
 }
 
 TEST(UniqueFd, ClosesWithItsLastOwnerAndNotWhatItHandedOn) {
