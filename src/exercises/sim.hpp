@@ -56,7 +56,8 @@ struct Line {
   std::string text;      // "switchport access vlan 10", "no shutdown"
   std::string identity;  // "switchport access vlan", "shutdown" (lower case)
   std::string list;
-  std::string brief;  // the text with short interface names ("tunnel source s0/0/0")
+  std::string brief;       // the text with short interface names ("tunnel source s0/0/0")
+  bool names_set = false;  // a "no" that names a set of entries ("no ip route 10.0.0.0 255.0.0.0")
 };
 // A section of the configuration (interface, router, line ...), found by its identity.
 struct Section {

@@ -84,9 +84,14 @@ Walk stored_form(const Walk& typed, const Device& dev, const std::string& list) 
 }  // namespace
 
 bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated) {
+  const auto within = [](const std::string& set, const std::string& entry) {
+    return entry.starts_with(set + " ");
+  };
   auto same = [&](const Line& l) {
     return l.identity == line.identity ||
-           (negated && kind == Pattern::Kind::list && l.list == line.list);
+           (negated && kind == Pattern::Kind::list && l.list == line.list) ||
+           (line.names_set && within(line.identity, l.identity)) ||
+           (l.names_set && within(l.identity, line.identity));
   };
   const auto first = std::find_if(lines.begin(), lines.end(), same);
   const bool found = first != lines.end();
@@ -206,7 +211,8 @@ std::string Console::configure(const Pattern& p, const Walk& walk, bool negated,
   const std::string no = negated ? "no " : "";
   const std::vector<std::string> words = named(p, walk, Names::full);
   const Line line{no + join(words), identity_of(p, words), list_of(p, words),
-                  no + join(named(p, walk, Names::brief))};
+                  no + join(named(p, walk, Names::brief)),
+                  negated && p.kind == Pattern::Kind::entry && words.size() < p.words.size()};
   if (line.identity == "banner motd" && !negated) {
     // A banner without its closing delimiter goes on over the lines that follow.
     const std::string typed = join(std::vector<std::string>(words.begin() + 2, words.end()));

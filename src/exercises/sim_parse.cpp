@@ -57,8 +57,11 @@ Pattern make_pattern(const CommandSpec& spec) {
                      ? n
                      : static_cast<size_t>(first_param - p.words.begin());
   p.value_to = bars.size() > 1 ? bars[1] : n;
+  // An entry's "|" marks the shortest "no" form, which takes all the entries it names.
   if (p.kind == Pattern::Kind::entry) p.value_from = p.value_to = n;
-  p.bare = p.kind == Pattern::Kind::entry || p.value_to < n ? n : p.value_from;
+  p.bare = p.kind == Pattern::Kind::entry ? (bars.empty() ? n : bars[0])
+           : p.value_to < n               ? n
+                                          : p.value_from;
   return p;
 }
 
@@ -350,6 +353,9 @@ std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
   std::vector<std::string> out = w.typed;
   for (size_t i = 0; i < out.size() && i < p.words.size(); ++i) {
     if (p.words[i] == "<match>") out[i] = address_match(out[i]);
+    // A number as the device keeps it: "5 00" is "5 0".
+    if (p.words[i] == "<num>")
+      out[i].erase(0, std::min(out[i].find_first_not_of('0'), out[i].size() - 1));
     InterfaceName n;
     std::string joined = out[i];
     std::erase(joined, ' ');

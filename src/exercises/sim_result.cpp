@@ -163,6 +163,17 @@ bool order_holds(const std::vector<std::string>& mine, size_t at,
   return true;
 }
 
+// The keys of a line; a "no" that removes a set of entries ("no ip route 10.0.0.0
+// 255.0.0.0") also stands for each removal of the model's it takes in.
+void keys_of(std::vector<Key>& out, const Section* section, const Line& line, const Model* model) {
+  line_keys(out, section, line);
+  if (model == nullptr || !line.names_set) return;
+  const std::string where = section != nullptr ? section->identity : "";
+  for (const auto& [place, removal] : model->removals)
+    if (place == where && removal.identity.starts_with(line.identity + " "))
+      line_keys(out, section, removal);
+}
+
 std::map<std::string, std::vector<std::string>> lists_of(const std::vector<Line>& lines) {
   std::map<std::string, std::vector<std::string>> out;
   for (const Line& l : lines)
@@ -194,13 +205,13 @@ std::vector<Key> configuration_keys(const Device& dev, const Model* model) {
           static_cast<size_t>(std::find(mine.begin(), mine.end(), line.identity) - mine.begin());
       if (!order_holds(mine, at, model->lists.at(line.list), line.list)) continue;
     }
-    line_keys(all, nullptr, line);
+    keys_of(all, nullptr, line, model);
   }
   for (const Section& s : shown_sections(dev)) {
     const std::string place = "\n" + s.identity;
     all.push_back(Key{"executed_" + result_key(s.header), "true", place});
     all.push_back(Key{"executed_" + result_key(s.brief), "true", place});
-    for (const Line& line : s.lines) line_keys(all, &s, line);
+    for (const Line& line : s.lines) keys_of(all, &s, line, model);
   }
   if (model == nullptr) return all;
   std::erase_if(all, [&](const Key& k) {
@@ -258,6 +269,11 @@ std::shared_ptr<const Model> Console::model_of(std::string_view first_prompt, st
   auto model = std::make_shared<Model>();
   for (const Key& k : configuration_keys(c.dev_, nullptr)) model->places[k.key].insert(k.place);
   model->lists = lists_of(c.dev_.global);
+  for (const Line& l : c.dev_.global)
+    if (l.text.starts_with("no ")) model->removals.emplace_back("", l);
+  for (const Section& section : shown_sections(c.dev_))
+    for (const Line& l : section.lines)
+      if (l.text.starts_with("no ")) model->removals.emplace_back(section.identity, l);
   model->asked = c.last_;
   return model;
 }

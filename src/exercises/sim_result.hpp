@@ -19,10 +19,12 @@ struct Key {
 };
 
 // What the model transcript leaves on its device: the places of each key, the entries of
-// each ordered list in order, and the command the task asks for (the model's last).
+// each ordered list in order, what it removes, and the command the task asks for (the
+// model's last).
 struct Model {
   std::map<std::string, std::set<std::string>> places;
   std::map<std::string, std::vector<std::string>> lists;
+  std::vector<std::pair<std::string, Line>> removals;  // its "no" lines and their sections
   Command asked;
 };
 

@@ -18,7 +18,9 @@ struct Learner {
   bool passes = false;
 };
 
-const std::vector<Learner> kWrong = {
+// Plainly wrong final configurations (graded wrong), then right work in the forms learners
+// type (graded right).
+const std::vector<Learner> kLearners = {
     {"WOB",
      81,
      "the address and no shutdown on another interface than g0/0",
@@ -103,14 +105,16 @@ const std::vector<Learner> kWrong = {
      "the route typed and taken back at once",
      {"enable", "conf t", "ip route 0.0.0.0 0.0.0.0 203.0.113.1",
       "no ip route 0.0.0.0 0.0.0.0 203.0.113.1"}},
+    {"WOB",
+     99,
+     "the routes of a wider prefix removed instead",
+     {"enable", "conf t", "no ip route 10.255.255.0 255.255.255.0"}},
     {"ZUM",
      66,
      "the priority changed again after it was set",
      {"enable", "conf t", "spanning-tree vlan 10 priority 24576",
       "spanning-tree vlan 10 priority 4096", "end", "copy running-config startup-config"}},
-};
 
-const std::vector<Learner> kRight = {
     {"GUDAR",
      88,
      "the banner over several lines, a look with do, a save with write memory",
@@ -200,6 +204,11 @@ const std::vector<Learner> kRight = {
       "crypto map vpn-map 10", "match address 110", "end", "logout"},
      true},
     {"WOB",
+     99,
+     "the route removed by its prefix alone",
+     {"enable", "conf t", "no ip route 10.255.255.4 255.255.255.255"},
+     true},
+    {"WOB",
      81,
      "the session looked at once BGP is set up",
      {"enable", "conf t", "int g0/0", "ip add 192.0.2.1 255.255.255.252", "no shut",
@@ -270,12 +279,10 @@ const std::vector<Learner> kRight = {
 };
 
 TEST(SimulatorLearners, RightWorkPassesInTheLearnersFormsAndWrongWorkFails) {
-  for (const std::vector<Learner>* rows : {&kWrong, &kRight}) {
-    for (const Learner& l : *rows) {
-      const Task& t = task(l.bank, l.record);
-      EXPECT_EQ(passes(t, l.typed), l.passes) << l.bank << " " << l.record << ": " << l.what << "\n"
-                                              << result_of(t, l.typed);
-    }
+  for (const Learner& l : kLearners) {
+    const Task& t = task(l.bank, l.record);
+    EXPECT_EQ(passes(t, l.typed), l.passes) << l.bank << " " << l.record << ": " << l.what << "\n"
+                                            << result_of(t, l.typed);
   }
 }
 
