@@ -353,6 +353,9 @@ std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
   std::vector<std::string> out = w.typed;
   for (size_t i = 0; i < out.size() && i < p.words.size(); ++i) {
     if (p.words[i] == "<match>") out[i] = address_match(out[i]);
+    // A number as the device keeps it: "5 00" is "5 0".
+    if (p.words[i] == "<num>")
+      out[i].erase(0, std::min(out[i].find_first_not_of('0'), out[i].size() - 1));
     InterfaceName n;
     std::string joined = out[i];
     std::erase(joined, ' ');

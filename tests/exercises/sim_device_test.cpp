@@ -263,7 +263,7 @@ const std::vector<Rule> kRules = {
     {"virtual terminal lines configured alike in ranges read as one range",
      "3550",
      {"line vty 0 4", "password R3mote", "exec-timeout 5", "line vty 5 15", "password R3mote",
-      "exec-timeout 5 0"},
+      "exec-timeout 05 00"},
      {"line_vty0_15_password=R3mote", "line_vty0_15_exec_timeout=5 0", "#line vty 0 15\n"}},
     {"a range configured in part is not the whole range",
      "3550",
