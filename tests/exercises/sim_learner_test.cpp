@@ -18,7 +18,9 @@ struct Learner {
   bool passes = false;
 };
 
-const std::vector<Learner> kWrong = {
+// Plainly wrong final configurations (graded wrong), then right work in the forms learners
+// type (graded right).
+const std::vector<Learner> kLearners = {
     {"WOB",
      81,
      "the address and no shutdown on another interface than g0/0",
@@ -112,9 +114,7 @@ const std::vector<Learner> kWrong = {
      "the priority changed again after it was set",
      {"enable", "conf t", "spanning-tree vlan 10 priority 24576",
       "spanning-tree vlan 10 priority 4096", "end", "copy running-config startup-config"}},
-};
 
-const std::vector<Learner> kRight = {
     {"GUDAR",
      88,
      "the banner over several lines, a look with do, a save with write memory",
@@ -279,12 +279,10 @@ const std::vector<Learner> kRight = {
 };
 
 TEST(SimulatorLearners, RightWorkPassesInTheLearnersFormsAndWrongWorkFails) {
-  for (const std::vector<Learner>* rows : {&kWrong, &kRight}) {
-    for (const Learner& l : *rows) {
-      const Task& t = task(l.bank, l.record);
-      EXPECT_EQ(passes(t, l.typed), l.passes) << l.bank << " " << l.record << ": " << l.what << "\n"
-                                              << result_of(t, l.typed);
-    }
+  for (const Learner& l : kLearners) {
+    const Task& t = task(l.bank, l.record);
+    EXPECT_EQ(passes(t, l.typed), l.passes) << l.bank << " " << l.record << ": " << l.what << "\n"
+                                            << result_of(t, l.typed);
   }
 }
 
