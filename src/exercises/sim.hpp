@@ -73,13 +73,19 @@ struct Section {
 enum class DeviceKind { router, switch_l2, switch_isl };
 DeviceKind device_kind_of_lab(std::string_view lab);
 
+// An exec command run: its result key and its words in full ("debug serial interface"),
+// so that turning debugging off takes its keys back.
+struct Executed {
+  std::string key, command;
+};
+
 struct Device {
   DeviceKind kind = DeviceKind::router;
   std::string hostname = "Router";
   std::string first_hostname = "Router";  // the name "no hostname" returns to
   std::vector<Line> global;
   std::vector<Section> sections;
-  std::vector<std::string> executed;  // result keys of the exec commands run, in order
+  std::vector<Executed> executed;  // the exec commands run, in order; debugging while on
 };
 
 // A command as "command=" reports it: its words (short interface names), its result key,

@@ -179,18 +179,46 @@ void Console::note(Command command) {
   last_ = std::move(command);
 }
 
+namespace {
+
+// Debugging is on until it is turned off: "undebug all" takes every debug command's keys
+// back, "undebug serial interface" that one's.
+void stop_debugging(Device& dev, const std::string& undebug) {
+  const std::string what = undebug.substr(undebug.find(' ') + 1);
+  std::erase_if(dev.executed, [&](const Executed& e) {
+    return e.command.starts_with("debug ") && (what == "all" || e.command == "debug " + what);
+  });
+}
+
+// The typed words of a "no" form when they name the setting its stored form names: "no
+// keepalive" stays as typed.
+Walk negated_form(const Walk& typed, const Walk& stored) {
+  const Pattern& a = patterns()[typed.pattern];
+  const Pattern& b = patterns()[stored.pattern];
+  return identity_of(a, named(a, typed, Names::full)) ==
+                 identity_of(b, named(b, stored, Names::full))
+             ? typed
+             : stored;
+}
+
+}  // namespace
+
 std::string Console::run(const Walk& typed, bool negated) {
-  const Walk walk = stored_form(typed, dev_, list_);
+  const Walk stored = stored_form(typed, dev_, list_);
+  const Walk walk = negated ? negated_form(typed, stored) : stored;
   const Pattern& p = patterns()[walk.pattern];
   if (p.spec->mode == "exec" || p.spec->mode == "priv") {
+    const std::string command = join(named(p, walk, Names::full));
+    if (p.words[0] == "undebug") stop_debugging(dev_, command);
     // An exec command counts as run, in each of the forms it may be checked in.
     for (const Walk* w : {&typed, &walk})
       for (Names how : {Names::typed, Names::brief, Names::full}) {
         const std::string key =
             "executed_" + result_key(join(named(patterns()[w->pattern], *w, how)));
         if (dev_.executed.size() < kMaxExecuted &&
-            std::find(dev_.executed.begin(), dev_.executed.end(), key) == dev_.executed.end())
-          dev_.executed.push_back(key);
+            std::none_of(dev_.executed.begin(), dev_.executed.end(),
+                         [&](const Executed& e) { return e.key == key; }))
+          dev_.executed.push_back(Executed{key, command});
       }
     if (p.enters()) {
       mode_ = std::string(p.spec->enters);

@@ -232,7 +232,7 @@ std::string Console::result_ini() const {
     else
       out[it->second].second = bounded(value);  // a later setting wins
   };
-  for (const std::string& k : dev_.executed) put(k, "true");
+  for (const Executed& e : dev_.executed) put(e.key, "true");
   const std::vector<Key> keys = configuration_keys(dev_, model_.get());
   if (const std::string command = reported_command(keys); !command.empty()) put("command", command);
   for (const Key& k : keys) put(k.key, k.value);
@@ -252,8 +252,8 @@ std::string Console::reported_command(const std::vector<Key>& keys) const {
                                         [&](const Key& k) {
                                           return k.key == asked.key && k.place == asked.place;
                                         })
-                          : std::find(dev_.executed.begin(), dev_.executed.end(), asked.key) !=
-                                dev_.executed.end();
+                          : std::any_of(dev_.executed.begin(), dev_.executed.end(),
+                                        [&](const Executed& e) { return e.key == asked.key; });
     if (done) return asked.text;
     if (lcase(last_.text) == lcase(asked.text)) return last_.text + " (not where the task puts it)";
   }

@@ -149,6 +149,7 @@ std::string priv_output(const Device& dev, const Pattern& p,
   if (text == "show ip bgp summary") return bgp_summary(dev);
   if (text == "copy running-config startup-config") return "The running configuration is saved.\n";
   if (text == "erase startup-config") return "The saved configuration is erased.\n";
+  if (p.words[0] == "undebug") return "That debugging is off now.\n";
   if (p.words[0] != "show")
     return "The simulator carries no traffic, so there is nothing to report.\n";
   if (std::string s = interface_settings(dev, words); !s.empty()) return s;
