@@ -1,10 +1,8 @@
 // Starts the program with its command line: the product code, or the study-saver prefix
 // "aaaa" and the code. Its windows are drawn in the desktop's web browser (see kUsage).
 // The arguments other than the options, joined by blanks, are the command line.
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,17 +20,17 @@
 #include <string>
 #include <thread>
 
-#include "app/exercise_program.hpp"
+#include "app/exercise_server.hpp"
 #include "app/program.hpp"
-#include "app/sim_program.hpp"
 #include "catalogue/catalogue.hpp"
 #include "core/program_name.hpp"
+#include "exercises/dnd_program.hpp"
+#include "exercises/sim_program.hpp"
+#include "platform/process.hpp"
 #include "web/front_end.hpp"
 #include "web/launch_page.hpp"
 #include "web/server.hpp"
 #include "web/tab_shell.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -127,20 +125,6 @@ void warn_of_unknown_product(const std::string& command_line) {
               << joined(codes) << '\n';
 }
 
-// Opens a page with the desktop's opener, its chatter silenced; the child's pid, or 0 when
-// there is none.
-pid_t open_in_browser(const std::string& page) {
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  char* child_argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(page.c_str()), nullptr};
-  const int failed = ::posix_spawnp(&pid, "xdg-open", &quiet, nullptr, child_argv, environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  return failed != 0 ? 0 : pid;
-}
-
 // Says so in one line when the opener found no browser. The opener may stay as long as the
 // browser it started, so it is waited for on a thread of its own.
 void report_opener(pid_t opener) {
@@ -227,77 +211,33 @@ class PageWatch {
 
 // Opens the page through a launch page, as the program does; false when none opened.
 bool open_page(const std::string& url, std::optional<pv::LaunchPage>& launch) {
-  pid_t opener = 0;
+  pid_t opener = -1;
   try {
     launch.emplace(url);
-    opener = open_in_browser(launch->path());
+    opener = pv::start_opener(launch->path());
   } catch (const std::exception& e) {
     std::cerr << "prepvant: " << e.what() << '\n';
   }
-  if (opener == 0) std::cerr << "prepvant: no desktop opener (xdg-open); open the address above\n";
+  if (opener <= 0) std::cerr << "prepvant: no desktop opener (xdg-open); open the address above\n";
   if (opener > 0) report_opener(opener);
   return opener > 0;
 }
 
-// An exercise program: serves its page until its tab has been silent for a while (the page
-// says it is alive every few seconds) or the learner has done nothing for long; then the
-// program writes out what it holds, if it holds anything.
-template <class Program>
-int serve_program(const Arguments& args, pv::DiskFileSystem& files, Program& program,
-                  const char* index) {
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kSilence = std::chrono::seconds(20);
-  constexpr auto kFirstContact = std::chrono::minutes(2);
-  constexpr auto kIdle = std::chrono::minutes(30);
-  std::mutex mutex;
-  std::condition_variable wake;
-  Clock::time_point heard = Clock::now(), acted = heard, deadline = heard + kFirstContact;
-  pv::WebServer* serving = nullptr;
-  pv::WebServer server({.host = "127.0.0.1",
-                        .port = args.port,
-                        .current_folder = files.current_folder(),
-                        .program_folder = files.program_folder(),
-                        .index = index},
-                       [&](const nlohmann::json& events) {
-                         std::lock_guard lock(mutex);
-                         program.handle(events);
-                         heard = Clock::now();
-                         for (const nlohmann::json& e : events)
-                           if (e.value("type", "") != "alive") acted = heard;
-                         deadline = std::min(heard + kSilence, acted + kIdle);
-                         serving->publish(pv::state_text(program.state()));
-                       });
-  serving = &server;
-  server.publish(pv::state_text(program.state()));
-  try {
-    server.start();
-  } catch (const std::exception& e) {
-    std::cerr << "prepvant: " << e.what() << '\n';
-    return 1;
-  }
-  std::cout << server.url() << std::endl;
+// An exercise program in the role the command line chose, served until its tab is gone.
+template <class Role>
+int run_exercise_role(const Arguments& args, const char* page) {
+  pv::DiskFileSystem files(current_folder(), program_folder());
+  Role program(args.command_line, files);
   std::optional<pv::LaunchPage> launch;
-  if (args.open_browser) open_page(server.url(), launch);
-  std::unique_lock lock(mutex);
-  while (Clock::now() < deadline) wake.wait_until(lock, deadline);
-  if constexpr (requires { program.finish(); }) program.finish();
-  lock.unlock();
-  server.finish();
-  return 0;
-}
-
-// The drag-and-drop program, started by pbDragnDrop.exe.
-int run_exercise(const Arguments& args) {
-  pv::DiskFileSystem files(current_folder(), program_folder());
-  pv::ExerciseProgram exercise(args.command_line, files);
-  return serve_program(args, files, exercise, "dnd.html");
-}
-
-// The router simulator, started by testsim.exe with the task's lab name.
-int run_simulator(const Arguments& args) {
-  pv::DiskFileSystem files(current_folder(), program_folder());
-  pv::SimProgram simulator(args.command_line, files);
-  return serve_program(args, files, simulator, "sim.html");
+  return pv::serve_exercise({.port = args.port,
+                             .current_folder = files.current_folder(),
+                             .program_folder = files.program_folder(),
+                             .index = page,
+                             .open =
+                                 [&](const std::string& url) {
+                                   if (args.open_browser) open_page(url, launch);
+                                 }},
+                            program);
 }
 
 // The desktop's services. Documents and printing go through the front end once it is
@@ -348,8 +288,10 @@ int main(int argc, char** argv) {
     std::cout << kUsage << "\nProduct codes: " << joined(pv::product_codes()) << '\n';
     return 0;
   }
-  if (args.exercise) return run_exercise(args);
-  if (args.simulator) return run_simulator(args);
+  // The drag-and-drop program (started by pbDragnDrop.exe) and the router simulator
+  // (started by testsim.exe with the task's lab name).
+  if (args.exercise) return run_exercise_role<pv::exercises::DndProgram>(args, "dnd.html");
+  if (args.simulator) return run_exercise_role<pv::exercises::SimProgram>(args, "sim.html");
   warn_of_unknown_product(args.command_line);
   StopSignals stop_signals;
 

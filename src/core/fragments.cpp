@@ -1,6 +1,7 @@
 #include "core/fragments.hpp"
 
 #include "core/system.hpp"
+#include "exercises/result_file.hpp"
 #include "platform/errors.hpp"
 #include "platform/filesystem.hpp"
 #include "platform/ini.hpp"
@@ -29,10 +30,9 @@ std::string read_ini(const FileSystem& files, const std::string& section, const 
 }  // namespace
 
 std::string read_out_ini(System& sys, const std::string& section, const std::string& key) {
-  std::string folder;
-  skip([&] { folder = sys.files.program_folder(); });
-  if (!folder.empty() && folder.back() == '/') folder.pop_back();  // the root gives "/out.ini"
-  return read_ini(sys.files, section, key, folder + "/out.ini");
+  std::string file;
+  skip([&] { file = exercises::result_in_program_folder(sys.files); });
+  return read_ini(sys.files, section, key, file);
 }
 
 std::string read_ini_value(System& sys, const std::string& section, const std::string& key,

@@ -8,7 +8,7 @@ namespace pv {
 
 struct System;
 
-// The value of `key` in `section` of "out.ini" in the program folder.
+// The value of `key` in `section` of the exercise programs' result in the program folder.
 std::string read_out_ini(System& sys, const std::string& section, const std::string& key);
 // The value of `key` in `section` of the INI file `file`. Both readers give the INI
 // file's path (at most 59 characters of it) when the file, the section or the key is

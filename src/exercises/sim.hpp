@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ std::span<const CommandSpec> command_table();
 // a result key and value. Captures {1}.. come from the header then the line; {if} is the
 // header's interface. Modifiers: {1s} short interface name, {1u} "-" written "_", {1d} the
 // banner delimiters removed. A key with {if} is written under the short and the full name.
+// A word "{=}" is one the key does not show: the key counts only where that word is the
+// model transcript's.
 struct KeyShape {
   std::string_view section;  // "" global, or "interface {}", "router eigrp {}" ...
   std::string_view line;     // "switchport access vlan {}"
@@ -53,12 +56,15 @@ struct Line {
   std::string text;      // "switchport access vlan 10", "no shutdown"
   std::string identity;  // "switchport access vlan", "shutdown" (lower case)
   std::string list;
+  std::string brief;       // the text with short interface names ("tunnel source s0/0/0")
+  bool names_set = false;  // a "no" that names a set of entries ("no ip route 10.0.0.0 255.0.0.0")
 };
 // A section of the configuration (interface, router, line ...), found by its identity.
 struct Section {
   std::string header;    // "interface FastEthernet0/5", "crypto map vpn-map 10 ipsec-isakmp"
-  std::string identity;  // "interface fastethernet0/5", "crypto map vpn-map 10"
+  std::string identity;  // "interface fastethernet0/5"
   std::vector<Line> lines;
+  std::string brief;  // the header with short interface names
 };
 
 // What the device is: a router, or a switch whose ports carry no address until
@@ -73,20 +79,38 @@ struct Device {
   std::string first_hostname = "Router";  // the name "no hostname" returns to
   std::vector<Line> global;
   std::vector<Section> sections;
-  std::vector<std::string> executed;  // result keys of the commands run, in order
-  std::string last_config;            // the last configuration command, as expanded
+  std::vector<std::string> executed;  // result keys of the exec commands run, in order
 };
+
+// A command as "command=" reports it: its words (short interface names), its result key,
+// and for a configuration command the place it stands (section and setting).
+struct Command {
+  std::string text, key, place;
+  bool config = false;
+};
+
+// A model transcript's lines: a line's prompt and command ("R1(config)#", "ip cef"), false
+// for a line of output; the commands from the transcript's last restart of the simulator.
+bool split_prompt(std::string_view line, std::string& prompt, std::string& command);
+std::vector<std::string> transcript_commands(std::string_view transcript);
+std::string first_prompt_of(std::string_view transcript);  // "" when it has none
 
 // Lines and values are bounded so pasted junk cannot grow the model without end.
 inline constexpr size_t kMaxLine = 512;
 inline constexpr size_t kMaxHistory = 100;
 inline constexpr size_t kMaxValue = 59;
 
+struct Model;
+struct Key;
+
 class Console {
  public:
   // The first prompt of a transcript ("Switch>", "DS2#") gives the device's name and the
-  // mode it starts in (user, privileged or global configuration); the lab its kind.
-  explicit Console(std::string_view first_prompt = "Router>", std::string_view lab = {});
+  // mode it starts in (user, privileged or global configuration); the lab its kind. The
+  // model transcript, when there is one, says where the task puts each setting: a key then
+  // counts only there.
+  explicit Console(std::string_view first_prompt = "Router>", std::string_view lab = {},
+                   std::string_view model_transcript = {});
 
   std::string prompt() const;
   std::string feed(std::string_view line);               // output of one typed line
@@ -99,19 +123,31 @@ class Console {
 
  private:
   std::string run(const struct Walk& walk, bool negated);
-  std::string configure(const struct Pattern& p, const struct Walk& walk, bool negated);
+  std::string configure(const struct Pattern& p, const struct Walk& walk, bool negated,
+                        bool one_entry = false);
   std::string enter(const struct Pattern& p, const struct Walk& walk, bool negated);
   std::string enter_lines(const struct Pattern& p, const struct Walk& walk, bool negated);
   std::vector<Line>& target(size_t i);
+  struct MatchResult leave_for(struct MatchResult m, const std::vector<std::string>& words,
+                               bool negated);
+  std::string banner_line(std::string_view line);
+  void note(Command command);
+  std::string reported_command(const std::vector<Key>& keys) const;
+  static std::shared_ptr<const Model> model_of(std::string_view first_prompt, std::string_view lab,
+                                               std::string_view transcript);
   std::vector<std::string> reach() const;  // the modes whose commands may be typed here
   void leave_mode();
 
   Device dev_;
+  Command last_;  // the last command that configured or showed something
+  std::shared_ptr<const Model> model_;
   std::string mode_ = "exec";
   std::vector<size_t> sections_;      // the sections the mode configures (all vty lines of a
                                       // range), none for global
   std::vector<std::string> parents_;  // modes a nested mode returns to
   std::vector<std::string> history_;
+  std::string banner_;  // a banner's text so far, from its delimiter, while it is typed
+  std::string list_;    // the access list a list's own mode edits
 };
 
 }  // namespace pv::sim

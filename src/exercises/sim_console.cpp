@@ -5,6 +5,7 @@
 
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -45,10 +46,20 @@ size_t word_column(std::string_view line, size_t at) {
   }
 }
 
+// The column of the first character where matching failed: within the word that went
+// wrong, past the part of it some command or value could still start with.
+size_t mark_column(std::string_view line, const MatchResult& m, bool one_more_word) {
+  const size_t word = m.at + (one_more_word ? 1 : 0);
+  const size_t column = word_column(line, word);
+  if (m.fault != Fault::unknown) return column;
+  const std::vector<std::string> words = split_words(line);
+  return column + (word < words.size() ? fitting_prefix(m, words[word]) : 0);
+}
+
 }  // namespace
 
 bool interface_name(std::string_view text, InterfaceName& out) {
-  const std::string t = lower(text);
+  const std::string t = lcase(text);
   size_t n = 0;
   while (n < t.size() && (std::isalpha(static_cast<unsigned char>(t[n])) || t[n] == '-')) ++n;
   const std::string kind = t.substr(0, n), number = t.substr(n);
@@ -61,7 +72,7 @@ bool interface_name(std::string_view text, InterfaceName& out) {
     return false;
   const InterfaceKind* found = nullptr;
   for (const InterfaceKind& k : kKinds) {
-    if (lower(k.full).starts_with(kind) || k.brief == kind) {
+    if (lcase(k.full).starts_with(kind) || k.brief == kind) {
       if (found != nullptr && k.brief != kind) return false;  // "f" alone is fine, "" is not
       found = &k;
       if (k.brief == kind) break;
@@ -79,7 +90,56 @@ DeviceKind device_kind_of_lab(std::string_view lab) {
   return DeviceKind::router;
 }
 
-Console::Console(std::string_view first_prompt, std::string_view lab) {
+bool split_prompt(std::string_view line, std::string& prompt, std::string& command) {
+  size_t i = 0;
+  const auto name_char = [&](size_t at) {
+    const unsigned char c = static_cast<unsigned char>(line[at]);
+    return std::isalnum(c) || c == '_' || c == '-';
+  };
+  if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0]))) return false;
+  while (i < line.size() && name_char(i)) ++i;
+  if (i < line.size() && line[i] == '(') {
+    const size_t close = line.find(')', i);
+    if (close == std::string_view::npos || close == i + 1) return false;
+    for (size_t k = i + 1; k < close; ++k)
+      if (!std::islower(static_cast<unsigned char>(line[k])) && line[k] != '-') return false;
+    i = close + 1;
+  }
+  if (i >= line.size() || (line[i] != '>' && line[i] != '#')) return false;
+  prompt = std::string(line.substr(0, i + 1));
+  command = std::string(line.substr(i + 1));
+  return true;
+}
+
+std::vector<std::string> transcript_commands(std::string_view transcript) {
+  std::vector<std::string> out;
+  for (size_t from = 0; from < transcript.size();) {
+    const size_t end = std::min(transcript.find('\n', from), transcript.size());
+    std::string_view line = transcript.substr(from, end - from);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    from = end + 1;
+    // A restarted simulator replays the task from the start; the last run counts.
+    if (line.starts_with("Router simulator restarted")) out.clear();
+    std::string prompt, command;
+    if (split_prompt(line, prompt, command) && !split_words(command).empty())
+      out.push_back(command);
+  }
+  return out;
+}
+
+std::string first_prompt_of(std::string_view transcript) {
+  for (size_t from = 0; from < transcript.size();) {
+    const size_t end = std::min(transcript.find('\n', from), transcript.size());
+    std::string prompt, command;
+    if (split_prompt(transcript.substr(from, end - from), prompt, command)) return prompt;
+    from = end + 1;
+  }
+  return "";
+}
+
+Console::Console(std::string_view first_prompt, std::string_view lab,
+                 std::string_view model_transcript)
+    : model_(model_of(first_prompt, lab, model_transcript)) {
   dev_.kind = device_kind_of_lab(lab);
   std::string name(first_prompt);
   // A transcript that starts further in ("AS2#", "R1(config)#") starts the console there.
@@ -94,10 +154,11 @@ Console::Console(std::string_view first_prompt, std::string_view lab) {
 }
 
 std::string Console::prompt() const {
-  return dev_.hostname + mode_mark(mode_);
+  return banner_.empty() ? dev_.hostname + mode_mark(mode_) : "";
 }
 
 std::string Console::ctrl_z() {
+  banner_.clear();
   if (mode_ != "exec") {
     mode_ = "priv";
     sections_.clear();
@@ -122,38 +183,57 @@ void Console::leave_mode() {
 
 std::string Console::feed(std::string_view line) {
   if (line.size() > kMaxLine) return "% The line is too long; at most 512 characters are read.\n";
+  if (!banner_.empty()) return banner_line(line);
   const std::vector<std::string> words = split_words(line);
   if (words.empty()) return "";
   if (history_.size() >= kMaxHistory) history_.erase(history_.begin());
   history_.emplace_back(line);
-  const std::string first = lower(words[0]);
+  const std::string first = lcase(words[0]);
   if (words.size() == 1 && (first == "exit" || first == "end")) {
     if (first == "end") return ctrl_z();
     leave_mode();
     return "";
   }
-  const bool negated = first == "no" && mode_.starts_with("config");
-  std::vector<std::string> rest(words.begin() + (negated ? 1 : 0), words.end());
-  if (negated && rest.empty()) return mark_line(prompt().size() + line.size(), kIncomplete);
-  MatchResult m = walk(mode_patterns(mode_), rest, negated);
-  // A command of an enclosing mode leaves the sub-modes first, as far as it must.
+  const bool configuring = mode_.starts_with("config");
+  const bool negated = first == "no" && configuring;
+  const bool exec = first == "do" && configuring;
+  const std::vector<std::string> rest(words.begin() + (negated || exec ? 1 : 0), words.end());
+  if ((negated || exec) && rest.empty())
+    return mark_line(prompt().size() + line.size(), kIncomplete);
+  MatchResult m = exec ? walk(exec_patterns(), rest) : walk(mode_patterns(mode_), rest, negated);
+  if (!exec) m = leave_for(std::move(m), rest, negated);
+  if (m.fault != Fault::none)
+    return mark_line(prompt().size() + mark_column(line, m, negated || exec), fault_text(m.fault));
+  return run(*complete_walks(m, negated).front(), negated);
+}
+
+// A command of an enclosing mode leaves the sub-modes first, as far as it must.
+MatchResult Console::leave_for(MatchResult m, const std::vector<std::string>& words, bool negated) {
   for (size_t k = 0; m.fault != Fault::none && mode_.starts_with("config-") && k <= parents_.size();
        ++k) {
     const bool global = k == parents_.size();
     const std::string outer = global ? "config" : parents_[parents_.size() - 1 - k];
-    MatchResult found = walk(mode_patterns(outer), rest, negated);
+    MatchResult found = walk(mode_patterns(outer), words, negated);
     if (found.fault != Fault::none) continue;
     mode_ = outer;
     parents_.resize(global ? 0 : parents_.size() - 1 - k);
     if (global) sections_.clear();
-    m = std::move(found);
-    break;
+    return found;
   }
-  if (m.fault != Fault::none) {
-    const size_t column = prompt().size() + word_column(line, m.at + (negated ? 1 : 0));
-    return mark_line(column, fault_text(m.fault));
-  }
-  return run(*complete_walks(m, negated).front(), negated);
+  return m;
+}
+
+// A line of a banner's text: the banner ends, and is set, at the line with its delimiter.
+std::string Console::banner_line(std::string_view line) {
+  if (banner_.size() < 4 * kMaxLine) banner_ += "\n" + std::string(line);
+  bool closed = false;
+  const std::string text = banner_text(banner_, &closed);
+  if (!closed) return "";
+  const std::string delimiter = banner_.substr(0, banner_.starts_with("^C") ? 2 : 1);
+  banner_.clear();
+  const MatchResult m =
+      walk(mode_patterns("config"), split_words("banner motd " + delimiter + text + delimiter));
+  return m.fault == Fault::none ? run(*complete_walks(m).front(), false) : "";
 }
 
 }  // namespace pv::sim
@@ -167,6 +247,7 @@ struct Partial {
   MatchResult done;
   std::string last;
   bool negated = false;
+  bool prefixed = false;  // "no" or "do" came first
   bool fault = false;
 };
 
@@ -175,19 +256,21 @@ Partial walk_partial(const std::vector<std::string>& modes, std::string_view par
   std::vector<std::string> words = split_words(partial);
   Partial p;
   if (!whole_words && !words.empty()) {
-    p.last = lower(words.back());
+    p.last = lcase(words.back());
     words.pop_back();
   }
-  const bool negated =
-      !words.empty() && lower(words[0]) == "no" && modes.front().starts_with("config");
-  if (negated) words.erase(words.begin());
-  std::vector<size_t> candidates;
-  for (const std::string& mode : modes) {
+  const bool configuring = modes.front().starts_with("config");
+  const bool negated = configuring && !words.empty() && lcase(words[0]) == "no";
+  const bool exec = configuring && !words.empty() && lcase(words[0]) == "do";
+  if (negated || exec) words.erase(words.begin());
+  std::vector<size_t> candidates = exec ? exec_patterns() : std::vector<size_t>{};
+  for (const std::string& mode : exec ? std::vector<std::string>{} : modes) {
     const std::vector<size_t> more = mode_patterns(mode);
     candidates.insert(candidates.end(), more.begin(), more.end());
   }
   p.done = walk(candidates, words, negated);
   p.negated = negated;
+  p.prefixed = negated || exec;
   p.fault = p.done.fault != Fault::none && p.done.fault != Fault::incomplete;
   return p;
 }
@@ -244,7 +327,8 @@ std::string Console::help(std::string_view partial) const {
   const bool whole = partial.empty() || std::isspace(static_cast<unsigned char>(partial.back()));
   const Partial p = walk_partial(reach(), partial, whole);
   if (p.fault)
-    return mark_line(prompt().size() + word_column(partial, p.done.at), fault_text(p.done.fault));
+    return mark_line(prompt().size() + mark_column(partial, p.done, p.prefixed),
+                     fault_text(p.done.fault));
   std::string out;
   for (const std::string& w : next_words(p.done))
     if (whole || (w.front() != '<' && w.starts_with(p.last))) out += "  " + w + "\n";

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <map>
 
+#include "exercises/sim_result.hpp"
 #include "exercises/sim_show.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 
@@ -17,16 +19,9 @@ constexpr size_t kMaxExecuted = 1024;
 constexpr size_t kVtyLines = 16;
 constexpr std::string_view kFull = "% The configuration is full; remove settings to add more.\n";
 
-std::string result_key(std::string text) {
-  text = lower(text);
-  for (char& c : text)
-    if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == '[' || c == ';') c = '_';
-  return text;
-}
-
 bool has_line(const Section& s, std::string_view identity, std::string_view text = {}) {
   return std::any_of(s.lines.begin(), s.lines.end(), [&](const Line& l) {
-    return l.identity == identity && (text.empty() || lower(l.text) == text);
+    return l.identity == identity && (text.empty() || lcase(l.text) == text);
   });
 }
 
@@ -51,12 +46,52 @@ int vty_number(const Section& s) {
   return std::stoi(n);
 }
 
+// The sequence number a prefix list gives an entry typed without one: 5 past its last.
+std::string next_sequence(const Device& dev, const std::string& list) {
+  const std::string start = "ip prefix-list " + lcase(list) + " seq ";
+  long last = 0;
+  for (const Line& l : dev.global)
+    if (l.identity.starts_with(start))
+      last = std::max(last, std::atol(l.identity.c_str() + start.size()));
+  return std::to_string(last + 5);
+}
+
+// A command with another form runs as that form ("write memory" as a copy); "{list}" is
+// the access list being edited, "{next}" the prefix list's next sequence number.
+Walk stored_form(const Walk& typed, const Device& dev, const std::string& list) {
+  const Pattern& p = patterns()[typed.pattern];
+  if (p.spec->stored.empty()) return typed;
+  std::vector<std::string> values;
+  const std::vector<std::string> words = named(p, typed, Names::full);
+  for (size_t i = 0; i < words.size() && i < p.words.size(); ++i)
+    if (p.words[i].front() == '<') values.push_back(words[i]);
+  std::string text(p.spec->stored);
+  const auto fill = [&](const std::string& mark, const std::string& value) {
+    if (const size_t at = text.find(mark); at != std::string::npos)
+      text.replace(at, mark.size(), value);
+  };
+  for (size_t i = 0; i < values.size(); ++i) fill("{" + std::to_string(i + 1) + "}", values[i]);
+  fill("{list}", list);
+  if (!values.empty()) fill("{next}", next_sequence(dev, values[0]));
+  // A list's entry typed in the list's own mode is kept as a global command.
+  for (const std::string_view mode : {p.spec->mode, std::string_view("config")}) {
+    const MatchResult m = walk(mode_patterns(mode), split_words(text));
+    if (m.fault == Fault::none) return *complete_walks(m).front();
+  }
+  return typed;
+}
+
 }  // namespace
 
 bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated) {
+  const auto within = [](const std::string& set, const std::string& entry) {
+    return entry.starts_with(set + " ");
+  };
   auto same = [&](const Line& l) {
     return l.identity == line.identity ||
-           (negated && kind == Pattern::Kind::list && l.list == line.list);
+           (negated && kind == Pattern::Kind::list && l.list == line.list) ||
+           (line.names_set && within(line.identity, l.identity)) ||
+           (l.names_set && within(l.identity, line.identity));
   };
   const auto first = std::find_if(lines.begin(), lines.end(), same);
   const bool found = first != lines.end();
@@ -94,7 +129,8 @@ std::vector<Section> shown_sections(const Device& dev) {
         ++end;
       const size_t from = static_cast<size_t>(it->first);
       const size_t to = static_cast<size_t>(std::prev(end)->first);
-      out.push_back(Section{vty_header(from, to), lower(vty_header(from, to)), it->second->lines});
+      const std::string header = vty_header(from, to);
+      out.push_back(Section{header, header, it->second->lines, header});
       it = end;
     }
   }
@@ -107,7 +143,7 @@ std::string refusal(const Device& dev, const Section* section, const Line& line,
       !has_line(*section, "switchport", "no switchport"))
     return "% This port is a switch port: \"no switchport\" makes it a routed port, which can "
            "take an address.\n";
-  if (line.identity == "switchport mode" && lower(line.text) == "switchport mode trunk" &&
+  if (line.identity == "switchport mode" && lcase(line.text) == "switchport mode trunk" &&
       dev.kind == DeviceKind::switch_isl && switch_port(dev, section) &&
       !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation isl") &&
       !has_line(*section, "switchport trunk encapsulation", "switchport trunk encapsulation dot1q"))
@@ -137,53 +173,57 @@ std::vector<Line>& Console::target(size_t i) {
   return i < sections_.size() ? dev_.sections[sections_[i]].lines : dev_.global;
 }
 
-std::string Console::run(const Walk& typed, bool negated) {
-  const Pattern* p = &patterns()[typed.pattern];
-  Walk stored = typed;
-  if (!p->spec->stored.empty()) {
-    // A command with another form runs as that form ("write memory" as a copy).
-    std::vector<std::string> values;
-    const std::vector<std::string> words = named(*p, typed, Names::full);
-    for (size_t i = 0; i < words.size() && i < p->words.size(); ++i)
-      if (p->words[i].front() == '<') values.push_back(words[i]);
-    std::string text(p->spec->stored);
-    for (size_t i = 0; i < values.size(); ++i) {
-      const std::string mark = "{" + std::to_string(i + 1) + "}";
-      if (const size_t at = text.find(mark); at != std::string::npos)
-        text.replace(at, mark.size(), values[i]);
-    }
-    const MatchResult m = walk(mode_patterns(p->spec->mode), split_words(text));
-    if (m.fault == Fault::none) {
-      stored = *complete_walks(m).front();
-      p = &patterns()[stored.pattern];
-    }
-  }
-  const std::string no = negated ? "no " : "";
-  for (const Walk* w : {&typed, static_cast<const Walk*>(&stored)})
-    for (Names how : {Names::typed, Names::brief, Names::full}) {
-      const std::string key =
-          "executed_" + result_key(no + join(named(patterns()[w->pattern], *w, how)));
-      if (dev_.executed.size() < kMaxExecuted &&
-          std::find(dev_.executed.begin(), dev_.executed.end(), key) == dev_.executed.end())
-        dev_.executed.push_back(key);
-    }
-  const bool opens_config = p->spec->mode == "exec" || p->spec->mode == "priv";
-  // The banks write this one with the short interface names ("show interfaces fa0/5 ...").
-  if (!(opens_config && p->enters())) dev_.last_config = no + join(named(*p, stored, Names::brief));
-  if (opens_config) {
-    if (p->enters()) {
-      mode_ = std::string(p->spec->enters);
-      return "";
-    }
-    return priv_output(dev_, *p, named(*p, stored, Names::full));
-  }
-  if (p->enters()) return enter(*p, stored, negated);
-  return configure(*p, stored, negated);
+void Console::note(Command command) {
+  // A show or a save after a configuration command does not take its place.
+  if (!command.config && last_.config) return;
+  last_ = std::move(command);
 }
 
-std::string Console::configure(const Pattern& p, const Walk& walk, bool negated) {
+std::string Console::run(const Walk& typed, bool negated) {
+  const Walk walk = stored_form(typed, dev_, list_);
+  const Pattern& p = patterns()[walk.pattern];
+  if (p.spec->mode == "exec" || p.spec->mode == "priv") {
+    // An exec command counts as run, in each of the forms it may be checked in.
+    for (const Walk* w : {&typed, &walk})
+      for (Names how : {Names::typed, Names::brief, Names::full}) {
+        const std::string key =
+            "executed_" + result_key(join(named(patterns()[w->pattern], *w, how)));
+        if (dev_.executed.size() < kMaxExecuted &&
+            std::find(dev_.executed.begin(), dev_.executed.end(), key) == dev_.executed.end())
+          dev_.executed.push_back(key);
+      }
+    if (p.enters()) {
+      mode_ = std::string(p.spec->enters);
+      return "";
+    }
+    // The banks write this one with the short interface names ("show interfaces fa0/5 ...").
+    const std::string brief = join(named(p, walk, Names::brief));
+    note(Command{brief, "executed_" + result_key(brief), "", false});
+    return priv_output(dev_, p, named(p, walk, Names::full));
+  }
+  if (p.enters()) return enter(p, walk, negated);
+  // In a list's own mode "no" takes one entry away, not the list.
+  const bool one_entry = patterns()[typed.pattern].spec->mode.ends_with("-nacl");
+  return configure(p, walk, negated, one_entry);
+}
+
+std::string Console::configure(const Pattern& p, const Walk& walk, bool negated, bool one_entry) {
+  const std::string no = negated ? "no " : "";
   const std::vector<std::string> words = named(p, walk, Names::full);
-  Line line{(negated ? "no " : "") + join(words), identity_of(p, words), list_of(p, words)};
+  const Line line{no + join(words), identity_of(p, words), list_of(p, words),
+                  no + join(named(p, walk, Names::brief)),
+                  negated && p.kind == Pattern::Kind::entry && words.size() < p.words.size()};
+  if (line.identity == "banner motd" && !negated) {
+    // A banner without its closing delimiter goes on over the lines that follow.
+    const std::string typed = join(std::vector<std::string>(words.begin() + 2, words.end()));
+    bool closed = false;
+    banner_text(typed, &closed);
+    if (!closed) {
+      banner_ = typed;
+      return "Enter the text of the banner. End it with the character '" +
+             typed.substr(0, typed.starts_with("^C") ? 2 : 1) + "'.\n";
+    }
+  }
   for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
     Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
     if (std::string refused = refusal(dev_, section, line, negated); !refused.empty())
@@ -192,11 +232,15 @@ std::string Console::configure(const Pattern& p, const Walk& walk, bool negated)
   std::string out;
   for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
     Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
-    if (!set_line(target(i), line, p.kind, negated)) return std::string(kFull);
+    if (!set_line(target(i), line, one_entry ? Pattern::Kind::entry : p.kind, negated))
+      return std::string(kFull);
     out += side_effects(dev_, section, line, negated);
   }
   if (line.identity == "hostname")
     dev_.hostname = negated ? dev_.first_hostname : walk.typed.back().substr(0, 63);
+  const std::string section = sections_.empty() ? "" : dev_.sections[sections_[0]].identity;
+  note(Command{line.brief, "executed_" + result_key(line.brief), section + "\n" + line.identity,
+               true});
   return out;
 }
 
@@ -210,10 +254,26 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
     return "";
   }
   if (p.words[0] == "line" && p.words[1] == "vty") return enter_lines(p, walk, negated);
+  if (p.spec->enters.ends_with("-nacl")) {
+    // A numbered list edited in a mode of its own: its entries are the list's global lines.
+    list_ = walk.typed.back();
+    if (negated) {
+      set_line(dev_.global, Line{"", "", "access-list " + list_, ""}, Pattern::Kind::list, true);
+      return "";
+    }
+    sections_.clear();
+    mode_ = std::string(p.spec->enters);
+    return "";
+  }
   const std::vector<std::string> words = named(p, walk, Names::full);
-  const std::string header = join(std::vector<std::string>(
-      words.begin(), words.begin() + static_cast<long>(std::min(p.value_from, words.size()))));
-  const std::string identity = lower(header);
+  const auto head = [&](const std::vector<std::string>& w) {
+    return join(std::vector<std::string>(
+        w.begin(), w.begin() + static_cast<long>(std::min(p.value_from, w.size()))));
+  };
+  const std::string header = head(words), brief = head(named(p, walk, Names::brief));
+  const std::string identity = lcase(header);
+  const std::string text = (negated ? "no " : "") + brief;
+  note(Command{text, "executed_" + result_key(text), "\n" + identity, true});
   auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
                             [&](const Section& s) { return s.identity == identity; });
   if (negated) {
@@ -222,7 +282,7 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   }
   if (found == dev_.sections.end()) {
     if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
-    dev_.sections.push_back(Section{header, identity, {}});
+    dev_.sections.push_back(Section{header, identity, {}, brief});
     found = dev_.sections.end() - 1;
   }
   sections_ = {static_cast<size_t>(found - dev_.sections.begin())};
@@ -230,8 +290,8 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   const std::vector<std::string> extra(
       words.begin() + static_cast<long>(std::min(p.value_from, words.size())), words.end());
   if (!extra.empty())
-    set_line(found->lines, Line{join(extra), lower(join(extra)), ""}, Pattern::Kind::setting,
-             false);
+    set_line(found->lines, Line{join(extra), lcase(join(extra)), "", join(extra)},
+             Pattern::Kind::setting, false);
   mode_ = std::string(p.spec->enters);
   if (p.words[0] == "interface" && header.find('.') != std::string::npos) mode_ = "config-subif";
   return "";
@@ -255,7 +315,7 @@ std::string Console::enter_lines(const Pattern& p, const Walk& walk, bool negate
     }
     if (found == dev_.sections.end()) {
       if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
-      dev_.sections.push_back(Section{header, header, {}});
+      dev_.sections.push_back(Section{header, header, {}, header});
       found = dev_.sections.end() - 1;
     }
     chosen.push_back(static_cast<size_t>(found - dev_.sections.begin()));

@@ -1,16 +1,11 @@
 #include "exercises/sim_parse.hpp"
+#include "platform/vbtext.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <set>
 
 namespace pv::sim {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::vector<std::string> split_words(std::string_view s) {
   std::vector<std::string> out;
@@ -62,8 +57,11 @@ Pattern make_pattern(const CommandSpec& spec) {
                      ? n
                      : static_cast<size_t>(first_param - p.words.begin());
   p.value_to = bars.size() > 1 ? bars[1] : n;
+  // An entry's "|" marks the shortest "no" form, which takes all the entries it names.
   if (p.kind == Pattern::Kind::entry) p.value_from = p.value_to = n;
-  p.bare = p.kind == Pattern::Kind::entry || p.value_to < n ? n : p.value_from;
+  p.bare = p.kind == Pattern::Kind::entry ? (bars.empty() ? n : bars[0])
+           : p.value_to < n               ? n
+                                          : p.value_from;
   return p;
 }
 
@@ -74,7 +72,7 @@ bool all_digits(std::string_view s) {
 }
 
 bool is_keyword_prefix(std::string_view typed, std::string_view keyword) {
-  return !typed.empty() && lower(keyword).starts_with(lower(typed));
+  return !typed.empty() && lcase(keyword).starts_with(lcase(typed));
 }
 
 }  // namespace
@@ -132,7 +130,7 @@ size_t param_fits(std::string_view param, const std::vector<std::string>& words,
 // The walks after one more word, or the fault it causes.
 Fault step(std::vector<Walk>& alive, const std::vector<std::string>& words, size_t i) {
   const auto& pats = patterns();
-  const std::string w = lower(words[i]);
+  const std::string w = lcase(words[i]);
   std::vector<Walk> next;
   std::vector<Walk> open;
   for (Walk& a : alive) {
@@ -228,7 +226,7 @@ MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::s
     m.fault = step(m.alive, words, i);
     if (m.fault != Fault::none) {
       m.at = i;
-      if (m.fault == Fault::ambiguous) m.alive = std::move(before);
+      m.alive = std::move(before);  // where it stood before the word that went wrong
       return m;
     }
   }
@@ -237,6 +235,88 @@ MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::s
     m.at = words.size();
   }
   return m;
+}
+
+std::string banner_text(std::string_view typed, bool* closed) {
+  const size_t delimiter = typed.starts_with("^C") ? 2 : 1;
+  const size_t end = typed.size() > delimiter ? typed.find(typed.substr(0, delimiter), delimiter)
+                                              : std::string_view::npos;
+  if (closed != nullptr) *closed = end != std::string_view::npos;
+  const std::string_view text = typed.substr(std::min(delimiter, typed.size()));
+  return std::string(end == std::string_view::npos ? text : text.substr(0, end - delimiter));
+}
+
+std::vector<size_t> exec_patterns() {
+  std::vector<size_t> out = mode_patterns("priv");
+  std::erase_if(out, [](size_t i) { return patterns()[i].enters(); });
+  return out;
+}
+
+namespace {
+
+size_t common_prefix(std::string_view a, std::string_view b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// How much of `w` an address could start with ("10.1.1.3" of "10.1.1.300").
+size_t address_prefix(std::string_view w) {
+  size_t parts = 1, digits = 0, value = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (w[i] == '.') {
+      if (digits == 0 || ++parts > 4) return i;
+      digits = value = 0;
+    } else if (std::isdigit(static_cast<unsigned char>(w[i]))) {
+      value = value * 10 + static_cast<size_t>(w[i] - '0');
+      if (++digits > 3 || value > 255) return i;
+    } else {
+      return i;
+    }
+  }
+  return w.size();
+}
+
+// How much of `w` a value of the parameter could start with.
+size_t param_prefix(std::string_view param, std::string_view w) {
+  if (param == "<num>") {
+    size_t n = 0;
+    while (n < w.size() && std::isdigit(static_cast<unsigned char>(w[n]))) ++n;
+    return n;
+  }
+  if (param == "<ip>") return address_prefix(w);
+  if (param == "<match>")
+    return std::max({common_prefix(w, "any"), common_prefix(w, "host"), address_prefix(w)});
+  if (param == "<if>") {
+    // The kind's letters as far as some kind has them, then the number's characters.
+    size_t k = 0;
+    while (k < w.size() && (std::isalpha(static_cast<unsigned char>(w[k])) || w[k] == '-')) ++k;
+    InterfaceName n;
+    for (size_t fit = k; fit > 0; --fit)
+      if (interface_name(std::string(w.substr(0, fit)) + "0", n)) {
+        if (fit < k) return fit;
+        while (k < w.size() && (std::isdigit(static_cast<unsigned char>(w[k])) || w[k] == '/' ||
+                                w[k] == '.' || w[k] == ':'))
+          ++k;
+        return k;
+      }
+    return 0;
+  }
+  return w.size();  // <word>, <text>
+}
+
+}  // namespace
+
+size_t fitting_prefix(const MatchResult& m, std::string_view word) {
+  const std::string w = lcase(word);
+  size_t best = 0;
+  for (const Walk& a : m.alive) {
+    const auto& pw = patterns()[a.pattern].words;
+    if (a.skip_next || a.rest_taken || a.typed.size() != a.pos || a.pos >= pw.size()) continue;
+    best = std::max(best,
+                    is_param(pw[a.pos]) ? param_prefix(pw[a.pos], w) : common_prefix(w, pw[a.pos]));
+  }
+  return best < w.size() ? best : 0;
 }
 
 std::vector<const Walk*> complete_walks(const MatchResult& m, bool negated) {
@@ -273,6 +353,9 @@ std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
   std::vector<std::string> out = w.typed;
   for (size_t i = 0; i < out.size() && i < p.words.size(); ++i) {
     if (p.words[i] == "<match>") out[i] = address_match(out[i]);
+    // A number as the device keeps it: "5 00" is "5 0".
+    if (p.words[i] == "<num>")
+      out[i].erase(0, std::min(out[i].find_first_not_of('0'), out[i].size() - 1));
     InterfaceName n;
     std::string joined = out[i];
     std::erase(joined, ' ');
@@ -283,7 +366,7 @@ std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
 }
 
 std::string identity_of(const Pattern& p, const std::vector<std::string>& words) {
-  if (p.kind != Pattern::Kind::setting) return lower(join(words));
+  if (p.kind != Pattern::Kind::setting) return lcase(join(words));
   std::vector<std::string> kept;
   for (size_t i = 0; i < words.size(); ++i) {
     if (i < p.value_from || i >= p.value_to)
@@ -291,12 +374,12 @@ std::string identity_of(const Pattern& p, const std::vector<std::string>& words)
     else if (i == p.value_from && p.value_to < p.words.size())
       kept.push_back("*");
   }
-  return lower(join(kept));
+  return lcase(join(kept));
 }
 
 std::string list_of(const Pattern& p, const std::vector<std::string>& words) {
   if (p.kind != Pattern::Kind::list) return "";
-  return lower(join(std::vector<std::string>(
+  return lcase(join(std::vector<std::string>(
       words.begin(), words.begin() + static_cast<long>(std::min(p.value_from, words.size())))));
 }
 

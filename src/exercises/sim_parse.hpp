@@ -10,7 +10,6 @@
 
 namespace pv::sim {
 
-std::string lower(std::string_view s);
 std::vector<std::string> split_words(std::string_view s);
 std::string join(const std::vector<std::string>& words, std::string_view sep = " ");
 bool is_address(std::string_view s);
@@ -51,6 +50,14 @@ std::string_view fault_text(Fault fault);
 // The patterns a mode accepts (a sub-interface takes the interface commands too,
 // privileged mode the user mode's).
 std::vector<size_t> mode_patterns(std::string_view mode);
+// A banner's text after its delimiter (its first character, or "^C" as the documents write
+// Ctrl+C), up to the delimiter's next appearance; `closed` says whether it appears.
+std::string banner_text(std::string_view typed, bool* closed = nullptr);
+
+// The privileged commands that stay in their mode, which "do" runs from configuration modes.
+std::vector<size_t> exec_patterns();
+// How much of a word that matched nothing some command or value could still start with.
+size_t fitting_prefix(const MatchResult& m, std::string_view word);
 MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::string>& words,
                  bool negated = false);
 // The walks that are complete commands, whole ones first; the first is the one run. A "no"

@@ -1,4 +1,4 @@
-// The device model's outputs: the privileged commands' text and the result keys.
+// The device model's outputs: what the show commands and the other exec commands print.
 #pragma once
 
 #include <string>
@@ -12,7 +12,5 @@ namespace pv::sim {
 std::string running_config(const Device& dev);
 // The output of a privileged command (show, copy ...) of the given expanded words.
 std::string priv_output(const Device& dev, const Pattern& p, const std::vector<std::string>& words);
-// The state keys the key-shape table derives from the model, later settings winning.
-std::vector<std::pair<std::string, std::string>> state_keys(const Device& dev);
 
 }  // namespace pv::sim

@@ -40,6 +40,8 @@ std::string standard_error_text(int number) {
       return "Object variable or With block variable not set";
     case 380:
       return "Invalid property value";
+    case 384:
+      return "A form can't be moved or sized while minimized or maximized";
     case 481:
       return "Invalid picture";
     default:

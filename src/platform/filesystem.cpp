@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/errors.hpp"
 #include "platform/random.hpp"
+#include "platform/unique_fd.hpp"
 #include "platform/vbtext.hpp"
 
 namespace pv {
@@ -103,35 +105,27 @@ Producer whole(std::string_view content) {
 }
 
 void write_with_flags(const std::string& path, const Producer& produce, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) raise_for_errno(errno, false);
-  try {
-    produce_into(fd, produce);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  if (::close(fd) != 0) raise_error(57);
+  UniqueFd fd(::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  if (!fd.valid()) raise_for_errno(errno, false);
+  produce_into(fd.get(), produce);
+  if (!fd.close()) raise_error(57);
 }
 
 // Reads a descriptor it owns.
 class DiskFileReader final : public FileReader {
  public:
-  explicit DiskFileReader(int fd) : fd_(fd) {}
-  ~DiskFileReader() override { ::close(fd_); }
-  DiskFileReader(const DiskFileReader&) = delete;
-  DiskFileReader& operator=(const DiskFileReader&) = delete;
+  explicit DiskFileReader(UniqueFd fd) : fd_(std::move(fd)) {}
 
   size_t read(char* buffer, size_t size) override {
     while (true) {
-      const ssize_t n = ::read(fd_, buffer, size);
+      const ssize_t n = ::read(fd_.get(), buffer, size);
       if (n >= 0) return static_cast<size_t>(n);
       if (errno != EINTR) raise_error(errno == EISDIR ? 75 : 57);  // a folder is no file
     }
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
 };
 
 // A name with a NUL would name another file once it reaches the system.
@@ -150,13 +144,13 @@ std::string temporary_suffix() {
 
 // A new temporary file beside `path` under a name nobody can guess, never through a link
 // someone planted: its descriptor, and its name in `temp`.
-int create_temporary(const std::string& path, std::string& temp) {
+UniqueFd create_temporary(const std::string& path, std::string& temp) {
   const std::string folder = folder_of(path);
   const std::string base = path.substr(folder.size());
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp = folder + "." + base + std::string(kTemporaryMark) + temporary_suffix();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) return fd;
+    UniqueFd fd = create_new_file(temp, 0644);
+    if (fd.valid()) return fd;
     if (errno != EEXIST) raise_for_errno(errno, false);
   }
   raise_error(75);
@@ -164,10 +158,9 @@ int create_temporary(const std::string& path, std::string& temp) {
 
 // After a rename the folder's own entry must reach the disk too, or a crash can lose it.
 void sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const UniqueFd fd(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
 }
 
 bool is_temporary_name(std::string_view name) {
@@ -214,6 +207,10 @@ void append_line(FileSystem& files, std::string_view name, std::string_view line
   files.append(name, text);
 }
 
+UniqueFd create_new_file(const std::string& path, unsigned mode) {
+  return UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
 std::string folder_of(std::string_view path) {
   const auto p = path.rfind('/');
   return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
@@ -222,6 +219,18 @@ std::string folder_of(std::string_view path) {
 std::string with_trailing_slash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
+}
+
+std::optional<std::string> read_at_most(const FileSystem& files, std::string_view name,
+                                        size_t limit) {
+  const std::unique_ptr<FileReader> reader = files.open_reader(name);
+  std::string text;
+  char buf[16 * 1024];
+  while (const size_t n = reader->read(buf, sizeof buf)) {
+    if (n > limit - text.size()) return std::nullopt;
+    text.append(buf, n);
+  }
+  return text;
 }
 
 void make_folders(FileSystem& files, std::string_view folder) {
@@ -292,17 +301,17 @@ std::unique_ptr<FileReader> DiskFileSystem::open_reader(std::string_view name) c
   // costs no more calls than it must.
   std::string path = replace(name, "\\", "/");
   if (path.empty() || path[0] != '/') path = current_ + path;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid() && errno == ENOENT) {
     path = resolve(name);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   }
-  if (fd < 0) {
+  if (!fd.valid()) {
     const int err = errno;
     if (err == ENOENT && !is_folder(folder_of(path))) raise_error(76);
     raise_for_errno(err, true);
   }
-  return std::make_unique<DiskFileReader>(fd);
+  return std::make_unique<DiskFileReader>(std::move(fd));
 }
 
 std::string DiskFileSystem::read_all(std::string_view name) const {
@@ -342,16 +351,16 @@ void DiskFileSystem::replace_atomic_from(std::string_view name, const Producer& 
   const std::string path = resolve(name);
   check_writable(path);
   std::string temp;
-  const int fd = create_temporary(path, temp);
+  UniqueFd fd = create_temporary(path, temp);
   try {
-    produce_into(fd, produce);
+    produce_into(fd.get(), produce);
   } catch (...) {
-    ::close(fd);
+    fd.reset();
     ::unlink(temp.c_str());  // a failed write leaves nothing behind
     throw;
   }
-  const bool synced = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
+  const bool synced = ::fsync(fd.get()) == 0;
+  const bool closed = fd.close();
   const int rename_err = synced && closed && ::rename(temp.c_str(), path.c_str()) != 0 ? errno : 0;
   if (!synced || !closed || rename_err != 0) {
     ::unlink(temp.c_str());

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/unique_fd.hpp"
 
 namespace pv {
 
@@ -70,6 +73,10 @@ std::vector<std::string> read_lines(const FileSystem& files, std::string_view na
 // Each line followed by CR LF.
 std::string join_lines(const std::vector<std::string>& lines);
 void append_line(FileSystem& files, std::string_view name, std::string_view line);
+// The whole file, or nothing when it holds more than `limit` bytes: no more than that is
+// ever held. Raises as open_reader does.
+std::optional<std::string> read_at_most(const FileSystem& files, std::string_view name,
+                                        size_t limit);
 // Makes the folder and every missing folder above it.
 void make_folders(FileSystem& files, std::string_view folder);
 
@@ -115,6 +122,10 @@ class DiskFileSystem : public FileSystem {
 // middle of it (those older than `older_than`: a younger one may be another run's).
 void sweep_temporary_files(const std::string& folder,
                            std::chrono::seconds older_than = std::chrono::minutes(10));
+
+// A file that was not there, created for writing with `mode`: never through a link and
+// never over a file someone put there first. Invalid when it cannot be (errno says why).
+UniqueFd create_new_file(const std::string& path, unsigned mode);
 
 // The folder part of a path with its trailing "/", or "" for a bare name.
 std::string folder_of(std::string_view path);

@@ -9,6 +9,14 @@
 #include "platform/vbtext.hpp"
 
 namespace pv {
+namespace {
+
+// Along one side: a window no larger than the screen lies whole on it.
+float whole_on_screen(float at, float size, float screen_size) {
+  return size <= screen_size ? std::clamp(at, 0.0f, screen_size - size) : at;
+}
+
+}  // namespace
 
 Form::Form(FormRegistry& forms, std::string name) : forms_(forms), name_(std::move(name)) {}
 
@@ -113,7 +121,6 @@ void Form::show(bool as_modal) {
   modal = as_modal;
   set_visible(true);
   if (as_modal && state_ != FormState::Discarded) {
-    if (visible_ && forms_.modal_shown) forms_.modal_shown(*this);
     loop().run_until([this] { return !visible_ || state_ == FormState::Discarded; });
     modal = false;
   }
@@ -131,6 +138,7 @@ void Form::set_visible(bool on) {
       run_handler([this] { Form_Resize(); });
     }
     if (visible_) run_handler([this] { Form_Activate(); });
+    if (visible_ && forms_.shown) forms_.shown(*this);
   }
 }
 
@@ -150,8 +158,25 @@ void Form::keep_reachable(float& l, float& t, float w) const {
   l = std::clamp(l, std::min(reach, w) - w, std::max(0.0f, s.width() - reach));
 }
 
+float Form::left() const {
+  return window_state_ == vbMaximized ? 0.0f : left_;
+}
+
+float Form::top() const {
+  return window_state_ == vbMaximized ? 0.0f : top_;
+}
+
+float Form::width() const {
+  return window_state_ == vbMaximized ? screen().width() : width_;
+}
+
+float Form::height() const {
+  return window_state_ == vbMaximized ? screen().height() : height_;
+}
+
 void Form::move(float l, float t, float w, float h) {
   if (!auto_load()) return;
+  if (window_state_ != vbNormal) raise_error(384);
   if (w < 0 || h < 0) raise_error(380);
   const bool resized = w != width_ || h != height_;
   keep_reachable(l, t, w);
@@ -163,6 +188,18 @@ void Form::move(float l, float t, float w, float h) {
     resized_once_ = true;
     run_handler([this] { Form_Resize(); });
   }
+}
+
+void Form::place_on_new_screen(float l, float t, float w, float h) {
+  l = whole_on_screen(l, w, screen().width());
+  t = whole_on_screen(t, h, screen().height());
+  if (window_state_ == vbNormal) {
+    move(l, t, w, h);
+    return;
+  }
+  keep_reachable(l, t, w);
+  left_ = l, top_ = t, width_ = w, height_ = h;
+  if (window_state_ == vbMaximized) run_handler([this] { Form_Resize(); });
 }
 
 void Form::set_window_state(int s) {
@@ -189,11 +226,11 @@ float Form::title_height() const {
 }
 
 float Form::client_width() const {
-  return std::max(0.0f, width_ - 2 * frame_width());
+  return std::max(0.0f, width() - 2 * frame_width());
 }
 
 float Form::client_height() const {
-  return std::max(0.0f, height_ - 2 * frame_width() - title_height());
+  return std::max(0.0f, height() - 2 * frame_width() - title_height());
 }
 
 float Form::text_width(std::string_view text) const {

@@ -60,17 +60,30 @@ class Form {
   // Window properties; setting any of them loads an unloaded window first.
   const std::string& caption() const { return caption_; }
   void set_caption(std::string text);
-  float left() const { return left_; }
-  float top() const { return top_; }
-  float width() const { return width_; }
-  float height() const { return height_; }
+  // Place and size as the handlers see them: a maximised window covers the screen; a normal
+  // or minimised one has its normal place and size.
+  float left() const;
+  float top() const;
+  float width() const;
+  float height() const;
   void set_left(float v) { move(v, top_, width_, height_); }
   void set_top(float v) { move(left_, v, width_, height_); }
   void set_width(float v) { move(left_, top_, v, height_); }
   void set_height(float v) { move(left_, top_, width_, v); }
-  // Moves and sizes the window, its title bar kept within reach on the screen; a change of
-  // size runs Form_Resize.
+  // Moves and sizes the normal window, its title bar kept within reach on the screen; a
+  // change of size runs Form_Resize. A minimised or maximised window cannot be moved or
+  // sized (error 384).
   void move(float l, float t, float w, float h);
+  // The screen changed size (the desktop's, not the program's doing): the normal window
+  // takes this place, whole on the screen along each side where it fits, its title bar
+  // within reach where it does not. A minimised or maximised window keeps the place for its
+  // restoring, and a maximised one lays out for the new screen.
+  void place_on_new_screen(float l, float t, float w, float h);
+  // The normal place and size, kept while the window is minimised or maximised.
+  float normal_left() const { return left_; }
+  float normal_top() const { return top_; }
+  float normal_width() const { return width_; }
+  float normal_height() const { return height_; }
   // Grows the window to at least this size, the height first, an error of either step
   // skipped: the resize handlers of the sizable windows begin so.
   void hold_minimum_size(float min_width, float min_height);
@@ -216,9 +229,9 @@ class FormRegistry {
 
   // Sees every load and unload as it starts ("load"/"unload" and the window's name).
   std::function<void(const std::string& event, const std::string& window)> trace;
-  // Hears of a window shown modally before it is waited on (the user input gives it the
-  // focus).
-  std::function<void(Form&)> modal_shown;
+  // Hears of a window shown, after its activation and before a modal one is waited on (the
+  // user input gives it the focus).
+  std::function<void(Form&)> shown;
 
   EventLoop& loop() const { return loop_; }
   Screen& screen() const { return screen_; }

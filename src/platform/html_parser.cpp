@@ -23,14 +23,6 @@ bool is_digit(char c) {
 bool is_alnum(char c) {
   return is_alpha(c) || is_digit(c);
 }
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-std::string lowered(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = lower(c);
-  return r;
-}
 
 // ---- Character references ---------------------------------------------------------------
 
@@ -96,7 +88,7 @@ char32_t code_with_semicolon(std::string_view name) {
 int digit_value(char c, bool hex) {
   if (is_digit(c)) return c - '0';
   if (!hex) return -1;
-  const char l = lower(c);
+  const char l = ascii_lower(c);
   return l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
 }
 
@@ -388,14 +380,14 @@ class Parser {
   HtmlElement& add_element(std::vector<HtmlElement>& to, std::string_view name) {
     HtmlElement& e = to.emplace_back();
     e.position = tag_start_;
-    e.tag = lowered(name);
+    e.tag = lcase(name);
     e.id = attribute_text(kId);
     e.name = attribute_text(kName);
     return e;
   }
 
   void fill_input(HtmlElement& e) const {
-    const std::string type = lowered(attribute_text(kType));
+    const std::string type = lcase(attribute_text(kType));
     const bool known =
         std::find(std::begin(kInputTypes), std::end(kInputTypes), type) != std::end(kInputTypes);
     e.type = known ? type : "text";

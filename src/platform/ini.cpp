@@ -26,8 +26,7 @@ std::optional<std::string> ini_lookup(std::string_view text, std::string_view se
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const std::string_view wanted_section = strip(section);
   const std::string_view wanted_key = strip(key);
-  bool seen_section = false;  // the section of that name was entered
-  bool inside = false;
+  bool inside = false;  // in the first section of that name
   for (const std::string& raw : split_lines(text)) {
     const std::string_view line = strip(raw);
     if (line.empty() || line.front() == ';') continue;
@@ -36,8 +35,7 @@ std::optional<std::string> ini_lookup(std::string_view text, std::string_view se
       const auto close = line.find(']');
       const std::string_view name = strip(
           line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-      inside = !seen_section && iequals(name, wanted_section);
-      seen_section = seen_section || inside;
+      inside = iequals(name, wanted_section);
       continue;
     }
     if (!inside) continue;

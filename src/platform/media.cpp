@@ -24,9 +24,7 @@ int DesktopMedia::command(const std::string& text) {
   const bool address = name.find("://") != std::string::npos;
   struct stat st {};
   if (!address && ::stat(name.c_str(), &st) != 0) return kFileNotFound;
-  // A name that begins with "-" must not read as an option of the opener.
-  const int pid =
-      spawn_program({"xdg-open", address ? name : (name[0] == '-' ? "./" + name : name)});
+  const int pid = start_opener(name);
   if (pid < 0) return kCannotStart;
   wait_briefly(pid, 0);
   return 0;

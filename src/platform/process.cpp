@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/unique_fd.hpp"
+
 extern char** environ;
 
 namespace pv {
@@ -81,6 +83,11 @@ int spawn_program(const std::vector<std::string>& argv, const std::string& folde
   return static_cast<int>(spawn_with(argv, spawn_actions));
 }
 
+int start_opener(const std::string& target, const std::string& folder) {
+  return spawn_program({"xdg-open", !target.empty() && target[0] == '-' ? "./" + target : target},
+                       folder);
+}
+
 std::optional<int> wait_briefly(int pid, int ms) {
   const auto deadline = Steady::now() + std::chrono::milliseconds(ms);
   while (true) {
@@ -98,21 +105,20 @@ std::optional<int> wait_briefly(int pid, int ms) {
 std::optional<std::string> run_and_capture(const std::vector<std::string>& argv, int timeout_ms) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  UniqueFd from_child(fds[0]);
+  UniqueFd to_parent(fds[1]);
   pid_t pid = -1;
   {
     SpawnActions spawn_actions;
-    ::posix_spawn_file_actions_adddup2(&spawn_actions.actions, fds[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&spawn_actions.actions, to_parent.get(), STDOUT_FILENO);
     ::posix_spawn_file_actions_addopen(&spawn_actions.actions, STDERR_FILENO, "/dev/null", O_WRONLY,
                                        0);
     ::posix_spawn_file_actions_addopen(&spawn_actions.actions, STDIN_FILENO, "/dev/null", O_RDONLY,
                                        0);
     pid = spawn_with(argv, spawn_actions);
   }
-  ::close(fds[1]);
-  if (pid < 0) {
-    ::close(fds[0]);
-    return std::nullopt;
-  }
+  to_parent.reset();  // the child's end: the read sees its end once the child is gone
+  if (pid < 0) return std::nullopt;
   std::string out;
   bool timed_out = false;
   const auto deadline = Steady::now() + std::chrono::milliseconds(timeout_ms);
@@ -123,7 +129,7 @@ std::optional<std::string> run_and_capture(const std::vector<std::string>& argv,
       timed_out = true;
       break;
     }
-    pollfd p{fds[0], POLLIN, 0};
+    pollfd p{from_child.get(), POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) {
@@ -131,12 +137,12 @@ std::optional<std::string> run_and_capture(const std::vector<std::string>& argv,
       break;
     }
     char buf[4096];
-    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    const ssize_t n = ::read(from_child.get(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     out.append(buf, static_cast<size_t>(n));
   }
-  ::close(fds[0]);
+  from_child.reset();  // a child still writing ends rather than block
   if (timed_out) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

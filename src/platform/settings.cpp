@@ -163,14 +163,21 @@ void FileSettingsStore::load() const {
   sweep_temporary_files(folder_);
   DiskFileSystem files(folder_, folder_);
   if (!files.exists(folder_ + "settings")) return;
-  std::string text;
+  std::optional<std::string> text;
   try {
-    text = files.read_all(folder_ + "settings");
+    text = read_at_most(files, folder_ + "settings", kSettingsFileBytes);
   } catch (const RuntimeError&) {
     damaged_ = true;
   }
+  if (!damaged_ && !text) {
+    damaged_ = true;
+    if (report_damage_)
+      report_damage_("settings file larger than " + std::to_string(kSettingsFileBytes) +
+                     " bytes not read: " + folder_ + "settings (kept aside on the next save)");
+    return;
+  }
   std::vector<std::string> too_long;
-  if (!damaged_ && SettingsTable::parse(text, header_, table_, &too_long)) {
+  if (!damaged_ && SettingsTable::parse(*text, header_, table_, &too_long)) {
     // The values that were read stay; the file as it was is kept aside on the next save.
     damaged_ = !too_long.empty();
     for (const std::string& names : too_long)
@@ -184,6 +191,11 @@ void FileSettingsStore::load() const {
 }
 
 void FileSettingsStore::store() {
+  const std::string text = table_.serialize(header_);
+  if (text.size() > kSettingsFileBytes)
+    throw RuntimeError(75, "Settings file too large: it would hold " + std::to_string(text.size()) +
+                               " bytes, at most " + std::to_string(kSettingsFileBytes) +
+                               " are kept");
   if (!make_folders(folder_)) raise_error(75);
   DiskFileSystem files(folder_, folder_);
   if (damaged_) {
@@ -191,7 +203,7 @@ void FileSettingsStore::store() {
     std::rename((folder_ + "settings").c_str(), (folder_ + "settings.damaged").c_str());
     damaged_ = false;
   }
-  files.replace_atomic(folder_ + "settings", table_.serialize(header_));
+  files.replace_atomic(folder_ + "settings", text);
 }
 
 std::string FileSettingsStore::read_value(std::string_view app, std::string_view section,

@@ -13,6 +13,8 @@ namespace pv {
 // The longest value a store keeps, in bytes: every value the program writes is short, and
 // each change rewrites them all.
 inline constexpr size_t kSettingsValueBytes = 64 * 1024;
+// The largest settings file read or written: each read and each change handles it whole.
+inline constexpr size_t kSettingsFileBytes = 1024 * 1024;
 
 class SettingsStore {
  public:
@@ -22,7 +24,7 @@ class SettingsStore {
     return read_value(app, section, key, default_value);
   }
   // Raises run-time error 75 when the value cannot be stored, also when it is longer than
-  // kSettingsValueBytes.
+  // kSettingsValueBytes or would make the file larger than kSettingsFileBytes.
   virtual void save(std::string_view app, std::string_view section, std::string_view key,
                     std::string_view value) = 0;
   virtual void remove(std::string_view app, std::string_view section, std::string_view key) = 0;
@@ -59,9 +61,10 @@ class SettingsTable {
 };
 
 // Kept in a file in the per-user configuration folder, rewritten atomically on every
-// change; the file's first line is the program's header, which tells it from others. A damaged file
-// gives the defaults; it is reported once and kept aside on the next save. A value too long to keep
-// is reported and left out, and the file holding it is kept aside on the next save too.
+// change; the file's first line is the program's header, which tells it from others. A damaged
+// file, or one larger than kSettingsFileBytes (which is not read), gives the defaults; it is
+// reported once and kept aside on the next save. A value too long to keep is reported and left out,
+// and the file holding it is kept aside on the next save too.
 class FileSettingsStore final : public SettingsStore {
  public:
   using Reporter = std::function<void(const std::string& message)>;

@@ -64,11 +64,6 @@ int result_of_exit(int code) {
   }
 }
 
-// A relative name that begins with "-" must not read as an option.
-std::string as_operand(const std::string& target) {
-  return !target.empty() && target[0] == '-' ? "./" + target : target;
-}
-
 }  // namespace
 
 bool looks_like_link(std::string_view target) {
@@ -117,7 +112,7 @@ int PosixShell::open(const ShellCall& call) {
 
 int PosixShell::run_opener(const std::string& target, const std::string& folder) {
   if (!on_search_path("xdg-open")) return kShellNoAssociation;
-  const int pid = spawn_program({"xdg-open", as_operand(target)}, folder);
+  const int pid = start_opener(target, folder);
   if (pid < 0) return kShellNoAssociation;
   const auto code = wait_briefly(pid, verdict_ms_);
   return code ? result_of_exit(*code) : kShellOpened;

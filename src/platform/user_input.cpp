@@ -12,10 +12,6 @@
 namespace pv {
 namespace {
 
-char upper(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 // Controls that Enter and Space press: buttons, and picture boxes that answer clicks.
 bool pressable(const Control* c) {
   return c != nullptr && (c->kind() == ControlKind::CommandButton ||
@@ -25,16 +21,6 @@ bool pressable(const Control* c) {
 bool multi_line_text(const Control* c) {
   return c != nullptr && c->kind() == ControlKind::TextBox &&
          static_cast<const TextBox*>(c)->multi_line;
-}
-
-// Byte offset of code point `n` of a UTF-8 text (its end when the text is shorter).
-size_t offset_of(const std::string& text, int64_t n) {
-  size_t i = 0;
-  for (int64_t k = 0; i < text.size() && k < n; ++k) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
 }
 
 // Replaces the `length` characters of a text box from `at` on with a typed character;
@@ -49,8 +35,8 @@ void type_into(TextBox& box, int ascii, int64_t at, int64_t length) {
     length = 1;
   }
   std::string text = box.text();
-  const size_t from = offset_of(text, at);
-  const size_t to = offset_of(text, at + length);
+  const size_t from = byte_offset(text, at);
+  const size_t to = byte_offset(text, at + length);
   std::string typed;
   if (ascii != vbKeyBack) append_utf8(typed, static_cast<char32_t>(ascii));
   text.replace(from, to - from, typed);
@@ -77,19 +63,19 @@ bool has_submenu(const Menu& m) {
 }
 
 bool access_key_is(const Menu& m, int key_code) {
-  return key_code > 0 && key_code < 128 && upper(access_key(m.caption)) == key_code;
+  return key_code > 0 && key_code < 128 && ascii_upper(access_key(m.caption)) == key_code;
 }
 
 }  // namespace
 
 UserInput::UserInput(FormRegistry& forms, DesktopDialogs* boxes) : forms_(forms), boxes_(boxes) {
-  forms_.modal_shown = [this](Form& f) {
+  forms_.shown = [this](Form& f) {
     if (f.active_control() == nullptr && takes_input(f)) tab_to_next(f, false);
   };
 }
 
 UserInput::~UserInput() {
-  forms_.modal_shown = nullptr;
+  forms_.shown = nullptr;
 }
 
 bool UserInput::box_open() const {
@@ -377,13 +363,13 @@ bool UserInput::press_access_key(Form& f, char key) {
       auto& tabs = static_cast<TabbedDialog&>(*c);
       for (int k = 0; k < tabs.tabs(); ++k)
         if (tabs.tab_visible(k) && tabs.tab_enabled(k) &&
-            upper(access_key(tabs.tab_caption(k))) == key) {
+            ascii_upper(access_key(tabs.tab_caption(k))) == key) {
           tabs.set_tab(k);
           return true;
         }
       continue;
     }
-    if (upper(access_key(c->caption)) != key) continue;
+    if (ascii_upper(access_key(c->caption)) != key) continue;
     switch (c->kind()) {
       case ControlKind::CommandButton:
       case ControlKind::CheckBox:
@@ -626,10 +612,11 @@ void UserInput::resize_screen(int width_pixels, int height_pixels) {
   const bool first = !screen_reported_;
   screen_reported_ = true;
   screen.set_size(width_pixels, height_pixels);
+  if (!first && screen.width() == old_width && screen.height() == old_height) return;
   const auto near = [](float a, float b) { return std::fabs(a - b) < 1.0f; };
   for (Form* f : forms_.creation_order()) {
-    if (!f->is_loaded() || f->window_state() != vbNormal) continue;
-    float l = f->left(), t = f->top(), w = f->width(), h = f->height();
+    if (!f->is_loaded()) continue;
+    float l = f->normal_left(), t = f->normal_top(), w = f->normal_width(), h = f->normal_height();
     if (near(l, 0) && near(t, 0) && near(w, old_width) && near(h, old_height)) {
       w = screen.width();
       h = screen.height();
@@ -637,7 +624,7 @@ void UserInput::resize_screen(int width_pixels, int height_pixels) {
       l = (screen.width() - w) / 2;
       t = (screen.height() - h) / 2;
     }
-    f->move(l, t, w, h);
+    f->place_on_new_screen(l, t, w, h);
   }
 }
 

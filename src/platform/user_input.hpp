@@ -41,8 +41,8 @@ enum KeyCode : int {
 class UserInput {
  public:
   // `boxes` are the message boxes shown on the desktop, null when the program shows none.
-  // A window shown modally takes the focus: its first control in tab order gets it, unless
-  // its handlers gave it to one already.
+  // A window shown takes the focus, modal or not: its first control in tab order gets it,
+  // unless its handlers gave it to one already.
   UserInput(FormRegistry& forms, DesktopDialogs* boxes);
   ~UserInput();
   UserInput(const UserInput&) = delete;
@@ -129,7 +129,9 @@ class UserInput {
   // The window frame: brought to the front, closed by its close button, minimised,
   // maximised or restored by its buttons (a minimised window is restored to the state it
   // was minimised from), moved by its title bar and sized by its border. A window without
-  // a border does not move, and only a sizable one is sized.
+  // a border does not move, only a sizable one is sized, and only a normal one is moved or
+  // sized. A maximised window covers the screen and lays out for it; restored, it has its
+  // normal place and size again.
   void activate(Form& f);
   void close(Form& f);
   void set_window_state(Form& f, int state);
@@ -138,8 +140,10 @@ class UserInput {
 
   // The screen took a new size in pixels (the page's viewport). The first size reported
   // centres again the windows that were centred on the size assumed until then; a window
-  // that covered the whole screen covers the new one (its resize handler lays it out
-  // again), and every window keeps its title bar within reach.
+  // that covered the whole screen covers the new one, as a maximised one does (their
+  // resize handlers lay them out again); every window that fits lies whole on the screen,
+  // and a larger one keeps its title bar within reach. A minimised or maximised window is
+  // restored so.
   void resize_screen(int width_pixels, int height_pixels);
 
   // The user's answer to the open message or input box `id`.

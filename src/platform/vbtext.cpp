@@ -48,24 +48,6 @@ std::string with_sign_blank(std::string s) {
   return s[0] == '-' ? s : " " + s;
 }
 
-// Byte offset of the character with 0-based index `chars`, or s.size().
-size_t byte_offset(std::string_view s, int64_t chars) {
-  size_t i = 0;
-  while (i < s.size() && chars > 0) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    --chars;
-  }
-  return i;
-}
-
-char ascii_upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-char ascii_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 int64_t round_half_even(double value) {
   const double floor_value = std::floor(value);
   const double diff = value - floor_value;
@@ -107,6 +89,30 @@ size_t parse_decimal(std::string_view s, double& out) {
 }
 
 }  // namespace
+
+size_t byte_offset(std::string_view s, int64_t chars) {
+  size_t i = 0;
+  while (i < s.size() && chars > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --chars;
+  }
+  return i;
+}
+
+std::string_view utf8_head(std::string_view s, size_t max_bytes) {
+  if (s.size() <= max_bytes) return s;
+  while (max_bytes > 0 && (static_cast<unsigned char>(s[max_bytes]) & 0xC0) == 0x80) --max_bytes;
+  return s.substr(0, max_bytes);
+}
+
+char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 std::string str(int64_t value) {
   return with_sign_blank(std::to_string(value));

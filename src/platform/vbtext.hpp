@@ -45,8 +45,11 @@ int64_t instr(int64_t start, std::string_view haystack, std::string_view needle,
 inline int64_t instr(std::string_view haystack, std::string_view needle) {
   return instr(1, haystack, needle);
 }
+// UCase and LCase: ASCII letters upper- or lower-cased, every other byte kept.
 std::string ucase(std::string_view s);
 std::string lcase(std::string_view s);
+char ascii_upper(char c);
+char ascii_lower(char c);
 // Trim removes blanks only (not tabs), as the runtime does.
 std::string trim(std::string_view s);
 std::string ltrim(std::string_view s);
@@ -54,6 +57,11 @@ std::string rtrim(std::string_view s);
 std::string replace(std::string_view s, std::string_view find, std::string_view with);
 std::string space(int64_t n);
 std::string string_of(int64_t n, char c);
+// The byte offset of the character with 0-based index `chars` of a UTF-8 text, or its size
+// when the text is shorter.
+size_t byte_offset(std::string_view s, int64_t chars);
+// At most `max_bytes` bytes of a UTF-8 text, without cutting a character in two.
+std::string_view utf8_head(std::string_view s, size_t max_bytes);
 // Appends code point `c` in UTF-8; one above U+10FFFF appends nothing.
 void append_utf8(std::string& out, char32_t c);
 // Case-insensitive comparison of ASCII letters.

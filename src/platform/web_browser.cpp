@@ -10,6 +10,7 @@
 #include "platform/filesystem.hpp"
 #include "platform/form.hpp"
 #include "platform/printer.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv {
 namespace {
@@ -27,14 +28,6 @@ void check_only(HtmlDom& dom, const HtmlElement& radio) {
       e.checked = false;
 }
 
-bool starts_with_nocase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
 // "about:blank", "http://..." (a drive letter such as "C:" is not a scheme).
 bool has_scheme(std::string_view address) {
   const size_t colon = address.find(':');
@@ -50,8 +43,7 @@ bool has_scheme(std::string_view address) {
 bool names_picture(std::string_view path) {
   const size_t dot = path.find_last_of("./\\");
   if (dot == std::string_view::npos || path[dot] != '.') return false;
-  std::string ext(path.substr(dot + 1));
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = lcase(path.substr(dot + 1));
   return ext == "gif" || ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "bmp" ||
          ext == "webp" || ext == "ico";
 }
@@ -204,7 +196,7 @@ bool HtmlDocument::set_on_click(std::string_view id, Handler handler) {
 
 void WebBrowser::navigate(const FileSystem& files, std::string_view address) {
   Navigation n{std::string(address), {}, base_folder, document.generation()};
-  const bool file_address = starts_with_nocase(address, "file://");
+  const bool file_address = iequals(address.substr(0, 7), "file://");
   const std::string_view path = file_address ? address.substr(7) : address;
   if (file_address || !has_scheme(address)) {
     try {

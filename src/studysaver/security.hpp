@@ -12,6 +12,8 @@
 
 namespace pv {
 
+struct Picture;
+
 class Security final : public SystemForm {
  public:
   explicit Security(System& system);
@@ -78,6 +80,7 @@ class Security final : public SystemForm {
 
   void saver_load();
   void saver_activate();
+  void show_photo(const Picture& photo);
   void read_saver_settings();
   void choose_the_first_card();
   void next_card();

@@ -73,11 +73,24 @@ void Security::choose_the_first_card() {
 
 void Security::saver_activate() {
   skip([&] { lblTestinfo.caption = g.test_title; });
-  skip([&] { img_pb.picture = load_picture(sys.files, g.photo_path).path; });
+  skip([&] { show_photo(load_picture(sys.files, g.photo_path)); });
   skip([&] { img_pb.visible = true; });  // in front: the panel's first control
   skip([&] { Label1.visible = false; });
   skip([&] { lblTestinfo.visible = false; });
   skip([&] { Label3.visible = false; });
+}
+
+// The photo keeps its proportions within the panel, and is never drawn larger than it is:
+// stretched to the panel's shape it would be distorted and blurred.
+void Security::show_photo(const Picture& photo) {
+  img_pb.picture = photo.path;
+  const float w =
+      static_cast<float>(photo.width_pixels) * static_cast<float>(sys.screen.twips_per_pixel_x());
+  const float h =
+      static_cast<float>(photo.height_pixels) * static_cast<float>(sys.screen.twips_per_pixel_y());
+  if (w <= 0 || h <= 0) return;
+  const float scale = std::min({1.0f, Picture1.width / w, Picture1.height / h});
+  img_pb.move(0, 0, std::floor(w * scale), std::floor(h * scale));
 }
 
 void Security::Form_Resize() {

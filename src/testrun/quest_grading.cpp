@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/fragments.hpp"
+#include "exercises/result_file.hpp"
 #include "platform/errors.hpp"
 #include "platform/filesystem.hpp"
 #include "platform/vbtext.hpp"
@@ -38,28 +39,18 @@ void quest::check_answer() {
   const std::string& marker = shown.DiagramFile[1];
   skip([&] {
     if (marker == "xxsim") {
-      // As for drag and drop, the current folder's result when the program folder has none
-      // (an installed program cannot write there). The file stays until the next such task
-      // is presented, which removes it in both folders.
-      const bool in_program = sys.files.exists(sys.files.program_folder() + "out.ini");
-      const bool right = simulator_checks_pass(shown, [&](const std::string& key) {
-        if (in_program) return read_out_ini(sys, "general", key);
-        std::string value;
-        skip([&] { value = read_ini_value(sys, "general", key, "out.ini"); });
-        return value;
-      });
+      // The file stays until the next such task is presented, which removes it in both
+      // folders.
+      const bool right = simulator_checks_pass(
+          shown, [&](const std::string& key) { return exercise_result("general", key); });
       if (!right) g.answer_verdict = kWrong;
     } else if (marker == "xxxdnd") {
-      // The program writes in the current folder when the program folder is read-only;
-      // presentation removed a stale result in both.
-      std::string result = read_out_ini(sys, "Answer", "result");
-      if (!sys.files.exists(sys.files.program_folder() + "out.ini"))
-        skip([&] { result = read_ini_value(sys, "Answer", "result", "out.ini"); });
-      skip([&] { sys.files.remove_every_case(sys.files.program_folder() + "OUT.ini"); });
-      skip([&] { sys.files.remove_every_case("out.ini"); });
+      const std::string result = exercise_result("Answer", "result");
+      skip([&] { sys.files.remove_every_case(exercises::result_in_program_folder(sys.files)); });
+      skip([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
       if (!result_is_success(result)) g.answer_verdict = kWrong;
     } else if (marker == "xxxmssim" || marker == "xxxmssim2") {
-      const std::string file = g.app_folder + "Sims/OUT.ini";
+      const std::string file = exercises::dialog_result(g.app_folder);
       const std::string result = read_ini_value(sys, "Answer", "result", file);
       skip([&] { sys.files.remove_every_case(file); });
       if (!result_is_success(result)) g.answer_verdict = kWrong;
@@ -93,6 +84,16 @@ void quest::check_answer() {
   if (closed()) return;  // the time ran out while the explanation was open
   skip([&] { calculate_score(); });
   skip([&] { count_category_questions(); });
+}
+
+std::string quest::exercise_result(const std::string& section, const std::string& key) {
+  // The current folder's result when the program folder has none (an installed program
+  // cannot write there); presentation removed a stale one in both.
+  if (sys.files.exists(exercises::result_in_program_folder(sys.files)))
+    return read_out_ini(sys, section, key);
+  std::string value;
+  skip([&] { value = read_ini_value(sys, section, key, exercises::result_in_current_folder()); });
+  return value;
 }
 
 void quest::calculate_score() {

@@ -7,6 +7,7 @@
 
 #include "core/documents.hpp"
 #include "core/fragments.hpp"
+#include "exercises/result_file.hpp"
 #include "platform/error_log.hpp"
 #include "platform/filesystem.hpp"
 #include "platform/random.hpp"
@@ -157,18 +158,18 @@ void quest::prepare_exercise(Trap& step) {
   if (kind == "Drag_Drop") {
     // The program folder's result is the one grading reads: a stale "Success" there, in
     // any letter case, would pass a task the user never did.
-    step([&] { sys.files.remove_every_case("out.ini"); });
-    step([&] { sys.files.remove_every_case(g.app_folder + "out.ini"); });
+    step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
+    step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
     step([&] { cmd_buttons[3].visible = true; });
   } else if (kind == "MS_Sim" || kind == "MS_Sim2") {
-    step([&] { sys.files.remove_every_case(g.app_folder + "Sims/OUT.ini"); });
+    step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
     step([&] { cmd_buttons[2].visible = true; });
   } else if (kind == "Sim") {
     step([&] { sys.files.write_all("sim.txt", g.current_question.Question + "\r\n"); });
     step([&] { sys.files.write_all("sim_showme.txt", g.current_question.Clue + "\r\n"); });
     step([&] { cmd_buttons[2].visible = true; });
-    step([&] { sys.files.remove_every_case("out.ini"); });
-    step([&] { sys.files.remove_every_case(g.app_folder + "out.ini"); });
+    step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
+    step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
   }
 }
 

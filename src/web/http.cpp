@@ -74,8 +74,6 @@ Server::Server(Limits limits) : limits_(limits) {}
 
 Server::~Server() {
   stop();
-  if (listen_fd_ >= 0) ::close(listen_fd_);
-  if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 void Server::route(const std::string& method, const std::string& path, Handler handler) {
@@ -98,15 +96,16 @@ int Server::bind(const std::string& host, int port) {
   } else {
     throw std::runtime_error("not an address: " + host);
   }
-  listen_fd_ = ::socket(addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (listen_fd_ < 0) throw std::runtime_error("no socket: " + std::string(std::strerror(errno)));
+  listen_fd_.reset(::socket(addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!listen_fd_.valid())
+    throw std::runtime_error("no socket: " + std::string(std::strerror(errno)));
   // Not SO_REUSEPORT: that would let any later socket of the same user share the port.
   const int yes = 1;
-  ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-      ::listen(listen_fd_, SOMAXCONN) != 0)
+  ::setsockopt(listen_fd_.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (::bind(listen_fd_.get(), reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+      ::listen(listen_fd_.get(), SOMAXCONN) != 0)
     throw std::runtime_error("cannot bind port " + std::to_string(port) + " on " + host);
-  if (::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+  if (::getsockname(listen_fd_.get(), reinterpret_cast<sockaddr*>(&addr), &len) != 0)
     throw std::runtime_error("cannot read the bound port");
   return ntohs(addr.ss_family == AF_INET ? v4->sin_port : v6->sin6_port);
 }
@@ -125,14 +124,14 @@ void Server::start() {
         files.rlim_cur > kSpareDescriptors ? files.rlim_cur - kSpareDescriptors : 1;
     table_ = static_cast<size_t>(std::min<rlim_t>(limits_.connections, usable));
   }
-  wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wake_fd_ < 0) throw std::runtime_error("no eventfd");
+  wake_fd_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!wake_fd_.valid()) throw std::runtime_error("no eventfd");
   thread_ = std::thread([this] { run(); });
 }
 
 void Server::wake() {
   const uint64_t one = 1;
-  if (wake_fd_ >= 0) (void)!::write(wake_fd_, &one, sizeof one);
+  if (wake_fd_.valid()) (void)!::write(wake_fd_.get(), &one, sizeof one);
 }
 
 void Server::stop() {
@@ -141,8 +140,7 @@ void Server::stop() {
   wake();
   thread_.join();
   // No client is left waiting in the queue of a server that is gone.
-  ::close(listen_fd_);
-  listen_fd_ = -1;
+  listen_fd_.reset();
 }
 
 size_t Server::connections() const {
@@ -171,8 +169,8 @@ void Server::run() {
 
 void Server::serve_once() {
   std::vector<pollfd> fds;
-  fds.push_back({wake_fd_, POLLIN, 0});
-  fds.push_back({stopping_ ? -1 : listen_fd_, POLLIN, 0});
+  fds.push_back({wake_fd_.get(), POLLIN, 0});
+  fds.push_back({stopping_ ? -1 : listen_fd_.get(), POLLIN, 0});
   for (const auto& c : connections_) {
     short events = POLLIN | POLLRDHUP;
     if (c->sends())
@@ -187,7 +185,7 @@ void Server::serve_once() {
   if (n < 0) return;
   if (fds[0].revents != 0) {
     uint64_t count = 0;
-    (void)!::read(wake_fd_, &count, sizeof count);
+    (void)!::read(wake_fd_.get(), &count, sizeof count);
     rerun_waiting(false);
   }
   // The connections polled are the first ones; those accepted now come after them.
@@ -216,16 +214,14 @@ void Server::accept_all() {
                               [](const auto& c) { return !c->closed; });
   // A few at a time: those accepted are read before many more come and push them out.
   for (int i = 0; i < kAcceptBatch; ++i) {
-    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
-    if (open >= table_ && !evict_untrusted()) {
-      ::close(fd);  // full of clients that passed the check: this one may try again
-      continue;
-    }
+    UniqueFd fd(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!fd.valid()) return;
+    // Full of clients that passed the check: this one is closed and may try again.
+    if (open >= table_ && !evict_untrusted()) continue;
     open = std::min(open + 1, table_);
     const int yes = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    auto c = std::make_unique<Connection>(fd);
+    ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto c = std::make_unique<Connection>(std::move(fd));
     enter(*c, Phase::Head, limits_.idle_time);
     connections_.push_back(std::move(c));
   }

@@ -171,8 +171,8 @@ class Server {
   Check check_;
   std::vector<std::pair<std::string, std::string>> default_headers_;
   std::function<void(int, Response&)> error_;
-  int listen_fd_ = -1;
-  int wake_fd_ = -1;
+  UniqueFd listen_fd_;
+  UniqueFd wake_fd_;
   std::thread thread_;
   std::vector<std::unique_ptr<Connection>> connections_;  // server thread only
   std::atomic<bool> stopping_{false};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/unique_fd.hpp"
@@ -31,7 +32,7 @@ enum class Server::Phase {
 };
 
 struct Server::Connection {
-  explicit Connection(int socket) : fd(socket) {}
+  explicit Connection(UniqueFd socket) : fd(std::move(socket)) {}
 
   // A handler is to be called again: the connection waits for it.
   bool waits() const { return phase == Phase::Waiting || phase == Phase::StreamWaiting; }

@@ -1,6 +1,5 @@
 #include "web/launch_page.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/filesystem.hpp"
 #include "platform/html_parser.hpp"
 
 namespace pv {
@@ -47,10 +47,10 @@ LaunchPage::LaunchPage(const std::string& address) {
       "content=\"no-referrer\">\n"
       "<meta http-equiv=\"refresh\" content=\"0; url=" +
       a + "\">\n<a href=\"" + a + "\">" + a + "</a>\n";
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  bool written =
-      fd >= 0 && ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
-  if (fd >= 0) written = ::close(fd) == 0 && written;
+  UniqueFd fd = create_new_file(path_, 0600);
+  bool written = fd.valid() &&
+                 ::write(fd.get(), page.data(), page.size()) == static_cast<ssize_t>(page.size());
+  if (fd.valid()) written = fd.close() && written;
   if (!written) {
     const std::string why = std::strerror(errno);
     ::unlink(path_.c_str());

@@ -16,6 +16,7 @@
 #include "platform/filesystem.hpp"
 #include "platform/random.hpp"
 #include "platform/unique_fd.hpp"
+#include "platform/vbtext.hpp"
 #include "web/http.hpp"
 #include "web/json_text.hpp"
 #include "web/page.hpp"
@@ -75,8 +76,7 @@ std::string real_path(const std::string& path) {
 
 std::string content_type(const std::string& path) {
   const auto dot = path.rfind('.');
-  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = dot == std::string::npos ? "" : lcase(path.substr(dot + 1));
   if (ext == "png") return "image/png";
   if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
   if (ext == "gif") return "image/gif";

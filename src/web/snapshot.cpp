@@ -1,11 +1,11 @@
 // What is published: the whole state the page draws, built as JSON.
 #include "web/snapshot.hpp"
 
-#include <cctype>
 #include <cstdio>
 
 #include "platform/dialogs.hpp"
 #include "platform/screen.hpp"
+#include "platform/vbtext.hpp"
 #include "web/snapshot_fields.hpp"
 
 namespace pv {
@@ -21,7 +21,7 @@ namespace snapshot {
 std::string access_key_text(std::string_view caption) {
   const char key = access_key(caption);
   if (key == 0 || static_cast<unsigned char>(key) >= 0x80) return {};
-  return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key))));
+  return std::string(1, ascii_upper(key));
 }
 
 const char* kind_name(ControlKind k) {

@@ -7,6 +7,7 @@ import { after, before, describe } from "node:test";
 import {
   controlOf,
   openBrowser,
+  resizePage,
   settled,
   shot,
   startProgram,
@@ -304,18 +305,6 @@ const titleBarsOnPage = (page) =>
     }),
   );
 
-async function resizeTo(page, width, height) {
-  await page.setViewportSize({ width, height });
-  await page.waitForFunction(
-    ([w, h]) => {
-      const s = window.pvState().screen;
-      return s.width === w && s.height === h;
-    },
-    [width, height],
-  );
-  await settled(page);
-}
-
 test("a page made smaller keeps every title bar on it", async () => {
   const program = await startProgram(["46000"]);
   const browser = await openBrowser({ width: 1280, height: 800 });
@@ -336,7 +325,7 @@ test("a page made smaller keeps every title bar on it", async () => {
       [1024, 768],
       [640, 480],
     ]) {
-      await resizeTo(page, w, h);
+      await resizePage(page, w, h);
       assert.deepEqual(await titleBarsOnPage(page), [], `${w} x ${h}`);
     }
     await shot(page, "page-keys-shrunk");
@@ -355,7 +344,7 @@ test("the study saver follows the page size", async () => {
     const saver = windowOf(page, "Security");
     await saver.waitFor();
     await settled(page);
-    await resizeTo(page, 1024, 768);
+    await resizePage(page, 1024, 768);
     await page.waitForFunction(() => {
       const w = window.pvState().windows.find((x) => x.name === "Security");
       return w.width === 1024 * 15 && w.height === 768 * 15;

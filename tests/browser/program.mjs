@@ -146,6 +146,15 @@ export async function settled(page) {
   await page.waitForFunction(() => window.pvStats.applied >= window.pvStats.sent);
 }
 
+// Gives the page a new size and waits until the engine has taken it as the screen's and
+// the page has drawn what it did with the windows.
+export async function resizePage(page, width, height) {
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction(([w, h]) => window.pvState().screen.width === w && window.pvState().screen.height === h,
+    [width, height]);
+  await settled(page);
+}
+
 // Clicks and waits until the page has drawn the state in which the engine has carried out
 // the click; the time from the click until that drawing is done, in milliseconds.
 export async function clickAndTime(page, locator) {

@@ -23,6 +23,9 @@ constexpr uint8_t kSolution[] = {0, 1, 0};
 constexpr DndExercise kMatch{
     .record = 1, .number = 1, .items = kItems, .targets = kTargets, .solution = kSolution};
 constexpr DndExercise kOrder{.record = 2, .number = 2, .items = kItems};
+// Exercises with nothing to place: a placement of nothing solves neither.
+constexpr DndExercise kNoItemsToMatch{.record = 3, .number = 3, .targets = kTargets};
+constexpr DndExercise kNoItemsToOrder{.record = 4, .number = 4};
 
 TEST(DragAndDropGrading, AcceptsOnlyTheSolution) {
   struct Case {
@@ -46,6 +49,8 @@ TEST(DragAndDropGrading, AcceptsOnlyTheSolution) {
       {&kOrder, {0, 1}, false},
       {&kOrder, {0, 1, 3}, false},
       {&kOrder, {kUnplaced, 1, 2}, false},
+      {&kNoItemsToMatch, {}, false},
+      {&kNoItemsToOrder, {}, false},
   };
   for (const Case& c : cases) {
     std::string shown;

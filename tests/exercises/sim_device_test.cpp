@@ -11,17 +11,19 @@
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
 #include "exercises/sim_show.hpp"
+#include "exercises/sim_tasks.hpp"
 
 namespace pv::sim {
 namespace {
 
-// Every configuration line of the device, in order.
-std::vector<std::string> all_lines(const Device& dev) {
-  std::vector<std::string> out;
-  for (const Line& l : dev.global) out.push_back(l.text);
-  for (const Section& s : dev.sections)
-    for (const Line& l : s.lines) out.push_back(s.header + " | " + l.text);
-  return out;
+// A sample value of a parameter: the first, or the second.
+std::string sample_value(const std::string& param, bool second) {
+  if (param == "<num>") return second ? "2" : "1";
+  if (param == "<ip>") return second ? "10.0.0.2" : "10.0.0.1";
+  if (param == "<match>") return second ? "host 10.0.0.2" : "host 10.0.0.1";
+  if (param == "<if>") return second ? "Loopback2" : "Loopback1";
+  if (param == "<word>") return second ? "w2" : "w1";
+  return second ? "#t2#" : "#t1#";  // <text>, closed as a banner's
 }
 
 // A pattern filled with sample values: the first set, or the second for its value words.
@@ -29,20 +31,10 @@ std::string sample(const Pattern& p, bool second_value) {
   std::vector<std::string> out;
   for (size_t i = 0; i < p.words.size(); ++i) {
     const std::string& w = p.words[i];
+    // An entry differs in every word, a setting or a list's entry in its value.
     const bool two =
-        second_value && (p.kind != Pattern::Kind::setting || (i >= p.value_from && i < p.value_to));
-    if (w == "<num>")
-      out.push_back(two ? "2" : "1");
-    else if (w == "<ip>" || w == "<match>")
-      out.push_back(two ? "10.0.0.2" : "10.0.0.1");
-    else if (w == "<if>")
-      out.push_back(two ? "Loopback2" : "Loopback1");
-    else if (w == "<word>")
-      out.push_back(two ? "w2" : "w1");
-    else if (w == "<text>")
-      out.push_back(two ? "t2" : "t1");
-    else
-      out.push_back(w);
+        second_value && (p.kind == Pattern::Kind::entry || (i >= p.value_from && i < p.value_to));
+    out.push_back(w.front() == '<' ? sample_value(w, two) : w);
   }
   return join(out);
 }
@@ -58,18 +50,30 @@ const std::map<std::string, std::string> kModeEntry = {
     {"config-isakmp", "crypto isakmp policy 1"},
     {"config-crypto-map", "crypto map m 1 ipsec-isakmp"},
     {"config-route-map", "route-map r permit 1"},
+    {"config-std-nacl", "ip access-list standard 1"},
+    {"config-ext-nacl", "ip access-list extended 100"},
 };
 
-// True when typing `second` after `first` (in the mode) takes a line of `first` away.
-bool erases(const std::string& mode, const std::string& first, const std::string& second) {
-  Console c("Router(config)#");
-  if (!kModeEntry.at(mode).empty()) c.feed(kModeEntry.at(mode));
-  c.feed(first);
-  const std::vector<std::string> before = all_lines(c.device());
-  if (!kModeEntry.at(mode).empty() && mode != "config") c.feed(kModeEntry.at(mode));
+// A console in the mode with `first` typed, and every line it configured.
+struct Typed {
+  Console console{"Router(config)#"};
+  std::vector<std::string> lines;
+};
+Typed typed_in(const std::string& mode, const std::string& first) {
+  Typed t;
+  if (!kModeEntry.at(mode).empty()) t.console.feed(kModeEntry.at(mode));
+  t.console.feed(first);
+  t.lines = all_lines(t.console.device());
+  if (mode != "config") t.console.feed(kModeEntry.at(mode));
+  return t;
+}
+
+// True when typing `second` after the first command takes a line of it away.
+bool erases(const Typed& first, const std::string& second) {
+  Console c = first.console;
   c.feed(second);
   const std::vector<std::string> after = all_lines(c.device());
-  return std::any_of(before.begin(), before.end(), [&](const std::string& l) {
+  return std::any_of(first.lines.begin(), first.lines.end(), [&](const std::string& l) {
     return std::find(after.begin(), after.end(), l) == after.end();
   });
 }
@@ -113,6 +117,7 @@ const std::vector<std::vector<std::string>> kSameSetting = {
      "ip prefix-list <word> seq <num> | permit <word> le <num>"},
     {"ip domain name <word>", "ip domain-name <word>"},
     {"mpls ldp router-id <if>", "mpls ldp router-id <if> force"},
+    {"enable secret <word>", "enable secret 0 <word>"},
     {"spanning-tree mode | mst", "spanning-tree mode | pvst", "spanning-tree mode | rapid-pvst"},
     {"vtp mode | client", "vtp mode | server", "vtp mode | transparent"},
     {"username <word> | password <word>", "username <word> | password 0 <word>",
@@ -146,17 +151,17 @@ TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
     bool has_value = false;
     for (size_t i = 0; i < a->words.size(); ++i)
       if (a->words[i].front() == '<' &&
-          (a->kind != Pattern::Kind::setting || (i >= a->value_from && i < a->value_to)))
+          (a->kind == Pattern::Kind::entry || (i >= a->value_from && i < a->value_to)))
         has_value = true;
+    const Typed first = typed_in(mode, sample(*a, false));
     if (has_value) {
-      EXPECT_EQ(erases(mode, sample(*a, false), sample(*a, true)),
-                a->kind == Pattern::Kind::setting)
+      EXPECT_EQ(erases(first, sample(*a, true)), a->kind == Pattern::Kind::setting)
           << a->spec->pattern << ": a new value replaces a setting and adds an entry";
     }
     for (const Pattern* b : lines) {
       if (a == b || b->spec->mode != a->spec->mode) continue;
       ++pairs;
-      EXPECT_EQ(erases(mode, sample(*a, false), sample(*b, true)),
+      EXPECT_EQ(erases(first, sample(*b, true)),
                 intended(std::string(a->spec->pattern), std::string(b->spec->pattern)))
           << "\"" << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
     }
@@ -169,14 +174,17 @@ TEST(SimulatorDevice, EveryStoredFormIsACommand) {
   for (const Pattern& p : patterns()) {
     if (p.spec->stored.empty()) continue;
     std::vector<std::string> values;
-    const std::vector<std::string> filled = split_words(sample(p, false));
-    for (size_t i = 0; i < p.words.size(); ++i)
-      if (p.words[i].front() == '<') values.push_back(filled[i]);
+    for (const std::string& w : p.words)
+      if (w.front() == '<') values.push_back(sample_value(w, false));
     std::string text(p.spec->stored);
     for (size_t i = 0; i < values.size(); ++i)
       if (const size_t at = text.find("{" + std::to_string(i + 1) + "}"); at != std::string::npos)
         text.replace(at, 3, values[i]);
-    const MatchResult m = walk(mode_patterns(p.spec->mode), split_words(text));
+    for (const auto& [mark, value] : {std::pair{"{list}", "1"}, std::pair{"{next}", "5"}})
+      if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 6, value);
+    // A list's own mode keeps its entries as global commands.
+    const std::string mode = p.spec->mode.ends_with("-nacl") ? "config" : std::string(p.spec->mode);
+    const MatchResult m = walk(mode_patterns(mode), split_words(text));
     EXPECT_EQ(m.fault, Fault::none) << p.spec->stored;
   }
 }
@@ -240,6 +248,13 @@ const std::vector<Rule> kRules = {
      {"ip_route_10.0.0.0_255.0.0.0=10.1.1.1", "-Null0",
       "#no ip route 10.9.0.0 255.255.0.0 10.1.1.1\n", "# no network 10.20.0.0 mask 255.255.255.0\n",
       "# network 10.20.0.0 mask 255.255.0.0\n"}},
+    {"\"no ip route\" with the prefix alone takes every route to it, and a new one ends that",
+     "",
+     {"ip route 10.1.0.0 255.255.0.0 10.9.9.1", "ip route 10.1.0.0 255.255.0.0 Null0",
+      "ip route 10.2.0.0 255.255.0.0 Null0", "no ip route 10.1.0.0 255.255.0.0",
+      "no ip route 10.3.0.0 255.255.0.0", "ip route 10.3.0.0 255.255.0.0 Null0"},
+     {"-10.1.0.0", "#ip route 10.2.0.0 255.255.0.0 Null0\n", "-no ip route 10.3.0.0",
+      "#ip route 10.3.0.0 255.255.0.0 Null0\n"}},
     {"each user is a setting of its own",
      "",
      {"username hq password hqpap1", "username branch1 password wan2go",
@@ -248,7 +263,7 @@ const std::vector<Rule> kRules = {
     {"virtual terminal lines configured alike in ranges read as one range",
      "3550",
      {"line vty 0 4", "password R3mote", "exec-timeout 5", "line vty 5 15", "password R3mote",
-      "exec-timeout 5 0"},
+      "exec-timeout 05 00"},
      {"line_vty0_15_password=R3mote", "line_vty0_15_exec_timeout=5 0", "#line vty 0 15\n"}},
     {"a range configured in part is not the whole range",
      "3550",
@@ -279,6 +294,10 @@ const std::vector<Rule> kRules = {
      {"interface g0/1", "ip address 192.168.10.1 255.255.255.0", "ip vrf forwarding custa",
       "interface g0/2", "ip vrf forwarding custa", "ip address 192.168.20.1 255.255.255.0"},
      {"!g0/1_ip", "g0/1_vrf=custa", "g0/2_ip=192.168.20.1_255.255.255.0"}},
+    {"a name typed into a key cannot make its line read as another key",
+     "",
+     {"ip vrf a=b", "rd 1:1", "username hq;[x] password p"},
+     {"!vrf_a", "vrf_a_b_rd=1:1", "username_hq__x__password=p"}},
     {"\"no hostname\" gives the device its first name back",
      "3550",
      {"hostname Access1", "no hostname"},

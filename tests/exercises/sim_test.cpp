@@ -1,90 +1,20 @@
-#include "exercises/sim.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "banks/checker/testing.hpp"
-#include "platform/ini.hpp"
-#include "testrun/grading.hpp"
+#include "exercises/sim.hpp"
+#include "exercises/sim_parse.hpp"
+#include "exercises/sim_tasks.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv::sim {
 namespace {
-
-// A simulator task of a bank: its checks (the record) and its model transcript's commands.
-struct Task {
-  std::string bank;
-  int number = 0;
-  QuestionRecord record;
-  std::string lab;
-  std::string first_prompt;
-  std::vector<std::string> commands;
-};
-
-// The model transcript: the clue, or where a task hands the simulator none, the explanation.
-std::vector<std::string> transcript(const QuestionRecord& q) {
-  if (!q.Clue.empty()) return bankcheck::crlf_lines(q.Clue);
-  std::vector<std::string> out;
-  std::string text = std::regex_replace(q.Explanation, std::regex("&gt;"), ">");
-  text = std::regex_replace(text, std::regex("&lt;"), "<");
-  for (size_t from = 0;;) {
-    const size_t br = text.find("<br>", from);
-    out.push_back(text.substr(from, br == std::string::npos ? br : br - from));
-    if (br == std::string::npos) return out;
-    from = br + 4;
-  }
-}
-
-std::vector<Task> all_tasks() {
-  static const std::regex prompt(R"(^([A-Za-z][A-Za-z0-9_-]*(\([a-z-]+\))?[>#])(.*)$)");
-  std::vector<Task> out;
-  for (const char* bank : {"PB_GUDAR_velto", "PB_HOLMI_Velto", "PB_JEKO_Velto", "PB_PIRAL_Velto",
-                           "PB_WOB_Velto", "PB_ZUM_Velto"}) {
-    const auto g = bankcheck::load_module(bank);
-    if (g == nullptr) continue;
-    for (int i = 1; i <= g->question_count; ++i) {
-      const QuestionRecord& q = g->questions[i];
-      if (q.DiagramFile[1] != "xxsim") continue;
-      Task t{bank, i, q, q.ExhibitFile[2], "", {}};
-      for (const std::string& line : transcript(q)) {
-        // A restarted simulator replays the task from the start; the last run counts.
-        if (line.starts_with("Router simulator restarted")) t.commands.clear();
-        std::smatch m;
-        if (!std::regex_match(line, m, prompt)) continue;
-        if (t.first_prompt.empty()) t.first_prompt = m[1];
-        t.commands.push_back(m[3]);
-      }
-      out.push_back(std::move(t));
-    }
-  }
-  return out;
-}
-
-std::string name_of(const Task& t) {
-  return t.bank + " record " + std::to_string(t.number);
-}
-
-std::string result_of(const Task& t, const std::vector<std::string>& commands) {
-  Console c(t.first_prompt, t.lab);
-  for (const std::string& line : commands) c.feed(line);
-  return c.result_ini();
-}
-
-// The result file after typing `commands`, read back as the engine reads it.
-bool passes(const Task& t, const std::vector<std::string>& commands) {
-  const std::string ini = result_of(t, commands);
-  return simulator_checks_pass(t.record, [&](const std::string& key) {
-    const std::optional<std::string> v = ini_lookup(ini, "general", key);
-    return v ? v->substr(0, kMaxValue) : std::string("(missing)");
-  });
-}
 
 // Each keyword cut to the shortest prefix that Tab still completes to it.
 std::string abbreviated(const Console& c, const std::string& line) {
@@ -110,7 +40,7 @@ std::string wrong_value(const std::string& word) {
     w.back() = w.back() == '7' ? '8' : '7';
     return w;
   }
-  return word + "x";
+  return "x" + word;
 }
 
 std::string last_word(const std::string& line) {
@@ -118,56 +48,189 @@ std::string last_word(const std::string& line) {
   return p == std::string::npos ? line : line.substr(p + 1);
 }
 
-// Tasks the banks get wrong: their transcript does not produce their checks.
-const std::map<std::string, std::string>& bank_faults() {
-  static const std::map<std::string, std::string> faults = {};
-  return faults;
+// Each command of a model transcript: whether it configures (a configuration command other
+// than exit and end) and, for a command of a section, the command that entered the section.
+struct ModelStep {
+  std::string command;
+  bool config = false;
+  std::string entry;
+};
+
+// A command the device takes in global configuration mode.
+bool global_command(const Task& t, const std::string& line) {
+  Console c("Router(config)#", t.lab);
+  const std::string out = c.feed(line);
+  return out.empty() || (out[0] != ' ' && out[0] != '%');
 }
 
-TEST(SimulatorTasks, EveryModelTranscriptPassesAndEveryFaultFails) {
+std::vector<ModelStep> steps_of(const Task& t) {
+  Console c(t.first_prompt, t.lab);
+  std::vector<ModelStep> out;
+  std::string entry;
+  for (const std::string& line : t.commands) {
+    ModelStep s{line, false, ""};
+    const std::string first = lcase(split_words(line).empty() ? "" : split_words(line)[0]);
+    s.config = !first.empty() && c.prompt().find("(config") != std::string::npos &&
+               first != "exit" && first != "end" && first != "do";
+    const bool global = s.config && global_command(t, line);
+    if (s.config && !global) s.entry = entry;
+    c.feed(line);
+    const bool in_section = c.prompt().find("(config-") != std::string::npos;
+    if (!in_section) entry.clear();
+    if (global && in_section) entry = line;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// Another section of the same kind: its last number moved by 7, or its name changed.
+std::string other_place(const std::string& entry) {
+  const size_t end = entry.find_last_of("0123456789");
+  if (end == std::string::npos) return entry + "x";
+  size_t begin = end;
+  while (begin > 0 && std::isdigit(static_cast<unsigned char>(entry[begin - 1]))) --begin;
+  const long n = std::stol(entry.substr(begin, end + 1 - begin));
+  return entry.substr(0, begin) + std::to_string(n >= 7 ? n - 7 : n + 7) + entry.substr(end + 1);
+}
+
+std::vector<std::string> with(std::vector<std::string> commands, size_t at,
+                              const std::vector<std::string>& inserted) {
+  commands.insert(commands.begin() + static_cast<long>(at), inserted.begin(), inserted.end());
+  return commands;
+}
+
+// The ways of typing a task that the test tries, and whether each must pass.
+struct Variant {
+  std::string kind, what;
+  std::vector<std::string> commands;
+  bool passes;
+};
+
+// The model abbreviated, and followed by a save and a look at the configuration.
+void kept_variants(const Task& t, std::vector<Variant>& out) {
+  Console c(t.first_prompt, t.lab);
+  std::vector<std::string> shortened, mixed;
+  for (const std::string& line : t.commands) {
+    shortened.push_back(abbreviated(c, line));
+    c.feed(line);
+    // Every other letter in capitals: "cOnFiGuRe tErMiNaL".
+    std::string m = line;
+    for (size_t i = 0; i < m.size(); ++i)
+      if (i % 2 == 1) m[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(m[i])));
+    mixed.push_back(m);
+  }
+  out.push_back({"abbreviated", "every keyword abbreviated", shortened, true});
+  out.push_back({"mixed case", "every other letter in capitals", mixed, true});
+  out.push_back(
+      {"saved and shown", "followed by a save and show running-config",
+       with(t.commands, t.commands.size(),
+            {"end", "enable", "copy running-config startup-config", "show running-config"}),
+       true});
+  // The exec commands after "end" run with "do" before it, or without "enable" in user mode.
+  const auto end = std::find_if(t.commands.begin(), t.commands.end(),
+                                [](const std::string& l) { return lcase(l) == "end"; });
+  if (end != t.commands.end() && std::find_if(end, t.commands.end(), [](const std::string& l) {
+                                   return lcase(l).starts_with("conf");
+                                 }) == t.commands.end()) {
+    std::vector<std::string> done(t.commands.begin(), end);
+    for (auto e = end + 1; e != t.commands.end(); ++e)
+      if (!split_words(*e).empty()) done.push_back("do " + *e);
+    done.push_back("end");
+    out.push_back({"do", "the exec commands run with \"do\" before \"end\"", done, true});
+  }
+  if (t.first_prompt.ends_with(">") && t.commands.size() >= 2 &&
+      lcase(t.commands[0]).starts_with("en") &&
+      std::all_of(t.commands.begin() + 1, t.commands.end(), [](const std::string& l) {
+        return l.empty() || (lcase(l).starts_with("sh") && !lcase(l).starts_with("sh run") &&
+                             !lcase(l).starts_with("show run"));
+      }))
+    out.push_back({"user mode", "the show commands typed in user mode",
+                   std::vector<std::string>(t.commands.begin() + 1, t.commands.end()), true});
+}
+
+// Each configuration command typed first with another value, undone with "no" and then typed
+// right, wherever the "no" takes away only the mistake (a list's "no" takes the whole list).
+void mended_variants(const Task& t, std::vector<Variant>& out) {
+  const std::vector<ModelStep> steps = steps_of(t);
+  Console before(t.first_prompt, t.lab);
+  for (size_t j = 0; j < steps.size(); before.feed(steps[j].command), ++j) {
+    const ModelStep& s = steps[j];
+    if (!s.config || lcase(s.command).starts_with("no ")) continue;
+    const std::string word = last_word(s.command);
+    const std::string mistake =
+        s.command.substr(0, s.command.size() - word.size()) + wrong_value(word);
+    Console c = before;
+    c.feed(mistake);
+    c.feed("no " + mistake);
+    const std::vector<std::string> kept = all_lines(c.device());
+    const std::vector<std::string> had = all_lines(before.device());
+    if (c.device().sections.size() < before.device().sections.size() ||
+        std::any_of(had.begin(), had.end(), [&](const std::string& l) {
+          return std::find(kept.begin(), kept.end(), l) == kept.end();
+        }))
+      continue;
+    out.push_back({"mended", "\"" + mistake + "\" typed, undone with no, and typed right",
+                   with(t.commands, j, {mistake, "no " + mistake}), true});
+  }
+}
+
+// Each configuration command undone at once, and each checked one typed in another section
+// of its kind (and the section entered again after it).
+void broken_variants(const Task& t, std::vector<Variant>& out) {
+  const std::vector<ModelStep> steps = steps_of(t);
+  for (size_t j = 0; j < steps.size(); ++j) {
+    const ModelStep& s = steps[j];
+    if (!s.config) continue;
+    const std::string undo =
+        lcase(s.command).starts_with("no ") ? s.command.substr(3) : "no " + s.command;
+    out.push_back(
+        {"undone", "\"" + s.command + "\" undone", with(t.commands, j + 1, {undo}), false});
+    std::vector<std::string> without = t.commands;
+    without.erase(without.begin() + static_cast<long>(j));
+    if (s.entry.empty() || passes(t, without)) continue;
+    std::vector<std::string> moved = with(t.commands, j + 1, {s.entry});
+    moved = with(moved, j, {other_place(s.entry)});
+    out.push_back(
+        {"moved", "\"" + s.command + "\" under \"" + other_place(s.entry) + "\"", moved, false});
+  }
+}
+
+// The last command the checks depend on: left out, and with another value.
+void last_check_variants(const Task& t, std::vector<Variant>& out) {
+  std::optional<size_t> last;
+  for (size_t j = t.commands.size(); j-- > 0 && !last;) {
+    std::vector<std::string> fewer = t.commands;
+    fewer.erase(fewer.begin() + static_cast<long>(j));
+    if (!passes(t, fewer)) last = j;
+  }
+  ASSERT_TRUE(last.has_value()) << "the checks pass with any one command left out";
+  std::vector<std::string> wrong = t.commands;
+  std::string& line = wrong[*last];
+  const std::string word = last_word(line);
+  Console before(t.first_prompt, t.lab);
+  for (size_t j = 0; j < *last; ++j) before.feed(t.commands[j]);
+  if (before.complete(line) == line + " ") return;  // a keyword, not a value
+  line = line.substr(0, line.size() - word.size()) + wrong_value(word);
+  out.push_back({"another value", "\"" + line + "\" in place of the model's", wrong, false});
+}
+
+TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplaced) {
   const std::vector<Task> tasks = all_tasks();
-  ASSERT_GE(tasks.size(), 121u);
-  std::map<std::string, std::pair<int, int>> per_bank;
+  ASSERT_EQ(tasks.size(), 121u);
+  std::map<std::string, int> cases;
   for (const Task& t : tasks) {
     SCOPED_TRACE(name_of(t));
-    auto& [passed, total] = per_bank[t.bank];
-    ++total;
-    const bool model = passes(t, t.commands);
-    if (bank_faults().contains(name_of(t))) {
-      EXPECT_FALSE(model) << "no longer a bank fault";
-      continue;
+    std::vector<Variant> variants{{"model", "the model transcript", t.commands, true}};
+    kept_variants(t, variants);
+    mended_variants(t, variants);
+    broken_variants(t, variants);
+    last_check_variants(t, variants);
+    for (const Variant& v : variants) {
+      EXPECT_EQ(passes(t, v.commands), v.passes) << v.what << "\n" << result_of(t, v.commands);
+      ++cases[v.kind];
     }
-    EXPECT_TRUE(model) << result_of(t, t.commands);
-    if (!model) continue;
-    ++passed;
-    // The same commands with every keyword abbreviated.
-    Console c(t.first_prompt, t.lab);
-    std::vector<std::string> shortened;
-    for (const std::string& line : t.commands) {
-      shortened.push_back(abbreviated(c, line));
-      c.feed(line);
-    }
-    EXPECT_TRUE(passes(t, shortened));
-    // The last command the checks depend on: leaving it out fails, a wrong value fails.
-    std::optional<size_t> last;
-    for (size_t j = t.commands.size(); j-- > 0 && !last;) {
-      std::vector<std::string> fewer = t.commands;
-      fewer.erase(fewer.begin() + static_cast<long>(j));
-      if (!passes(t, fewer)) last = j;
-    }
-    EXPECT_TRUE(last.has_value()) << "the checks pass with any one command left out";
-    if (!last) continue;
-    std::vector<std::string> wrong = t.commands;
-    std::string& line = wrong[*last];
-    const std::string word = last_word(line);
-    Console before(t.first_prompt, t.lab);
-    for (size_t j = 0; j < *last; ++j) before.feed(t.commands[j]);
-    if (before.complete(line) == line + " ") continue;  // a keyword, not a value
-    line = line.substr(0, line.size() - word.size()) + wrong_value(word);
-    EXPECT_FALSE(passes(t, wrong)) << line;
   }
-  for (const auto& [bank, counts] : per_bank)
-    std::cout << bank << ": " << counts.first << " of " << counts.second << " pass\n";
+  for (const auto& [kind, n] : cases) std::cout << kind << ": " << n << "\n";
 }
 
 }  // namespace
@@ -191,11 +254,20 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
       {"switchport acces vlan 10", "Access1(config-if)#", ""},
       {"frobnicate", "Access1(config-if)#", "Not understood"},
       {"no shutdown", "Access1(config-if)#", ""},
+      {"do sh int fa0/5", "Access1(config-if)#", "switchport access vlan 10"},
+      {"do conf t", "Access1(config-if)#", "Not understood"},
+      {"banner motd #", "", "End it with the character '#'"},
+      {"exit", "", ""},
+      {"Welcome# ignored", "Access1(config)#", ""},
       {"vlan 10", "Access1(config-vlan)#", ""},
       {"exit", "Access1(config)#", ""},
       {"end", "Access1#", ""},
-      {"sh run", "Access1#", "switchport access vlan 10"},
+      {"enable", "Access1#", ""},
+      {"sh run", "Access1#", "banner motd # exit Welcome#"},
       {std::string(100 * 1024, 'x'), "Access1#", "too long"},
+      {"disable", "Access1>", ""},
+      {"sh vlan brief", "Access1>", "10"},
+      {"sh run", "Access1>", "Not understood"},
   };
   Console c("Switch>");
   for (const Step& s : steps) {
@@ -203,19 +275,24 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
     const std::string out = c.feed(s.line);
     EXPECT_EQ(c.prompt(), s.prompt);
     if (s.output_has.empty())
-      EXPECT_TRUE(out.empty() || s.line.starts_with("sh")) << out;
+      EXPECT_TRUE(out.empty()) << out;
     else
       EXPECT_NE(out.find(s.output_has), std::string::npos) << out;
   }
-  // The mark stands under the word that went wrong, past the prompt.
+  // The mark stands under the first character that went wrong, past the prompt.
   Console m("R1#");
-  EXPECT_EQ(m.feed("show ipx route").substr(0, 9), std::string(8, ' ') + "^");
+  EXPECT_EQ(m.feed("show ipx route").substr(0, 11), std::string(10, ' ') + "^");
   const std::string ini = c.result_ini();
   for (const char* key : {"hostname=Access1", "interface_fa0/5_access_vlan=10",
-                          "interface_FastEthernet0/5_shutdown=no", "executed_show_running-config"})
+                          "interface_fastethernet0/5_shutdown=no", "executed_show_running-config"})
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+  c.feed("enable");
   EXPECT_EQ(c.complete("sh ru"), "sh running-config ");
   EXPECT_NE(c.help("show ").find("running-config"), std::string::npos);
+  c.feed("configure terminal");
+  EXPECT_EQ(c.complete("do sh ru"), "do sh running-config ");
+  EXPECT_EQ(c.help("do wr"), "  write\n");
+  EXPECT_EQ(c.help("no hostn"), "  hostname\n");
 }
 
 // Pasted junk and endless typing: no crash, the model and its result stay bounded.

@@ -91,10 +91,21 @@ std::vector<std::string> entries_of(const TempFolder& folder) {
 
 // A link planted where an earlier version put its temporary file, a write that fails
 // half-way and a rename that fails: no other file changes, and no temporary file stays.
+// The temporary is made as every new file is: not through a link, not over a file there.
 TEST(FileSystem, AtomicReplaceNeverFollowsAPlantedLinkAndCleansUpAfterAFailure) {
   TempFolder cur, other;
   DiskFileSystem fs(cur.path(), cur.path());
   other.write("victim.txt", "precious");
+  ASSERT_EQ(::symlink((other / "victim.txt").c_str(), (cur / "planted").c_str()), 0);
+  cur.write("there", "first");
+  EXPECT_FALSE(create_new_file(cur / "planted", 0644).valid());
+  EXPECT_FALSE(create_new_file(cur / "there", 0644).valid());
+  EXPECT_EQ(other.read("victim.txt"), "precious");
+  EXPECT_EQ(cur.read("there"), "first");
+  EXPECT_TRUE(create_new_file(cur / "new", 0644).valid());
+  ASSERT_EQ(::unlink((cur / "planted").c_str()), 0);
+  ASSERT_EQ(::unlink((cur / "there").c_str()), 0);
+  ASSERT_EQ(::unlink((cur / "new").c_str()), 0);
   const std::string predictable = "results.txt.tmp" + std::to_string(::getpid());
   ASSERT_EQ(::symlink((other / "victim.txt").c_str(), (cur / predictable).c_str()), 0);
   fs.replace_atomic("results.txt", "new results");
@@ -191,7 +202,21 @@ TEST(SettingsStore, ValuesSurviveARestartExactly) {
 TEST(SettingsStore, ADamagedFileGivesTheDefaultsIsReportedAndKeptAside) {
   TempFolder config;
   ::mkdir((config / "prepvant").c_str(), 0700);
-  config.write("prepvant/settings", "prepvant settings 1\nbroken line without tabs\n");
+  // Each damage on a line after a good one: none of the file's values is taken.
+  for (const std::string damage :
+       {"broken line without tabs", "\tstuff\tx\t1", "veltotest\t\tx\t1", "veltotest\tstuff\t\t1",
+        "veltotest\tstuff\tx\tbad \\q escape", "no\tline\tend\t1"}) {
+    const bool ends = damage.find("no\tline") == std::string::npos;
+    config.write("prepvant/settings",
+                 "prepvant settings 1\nvelto\t46000\tnum_times\t3\n" + damage + (ends ? "\n" : ""));
+    std::vector<std::string> reports;
+    FileSettingsStore damaged =
+        settings_in(config / "prepvant", [&](const std::string& m) { reports.push_back(m); });
+    EXPECT_EQ(damaged.get("velto", "46000", "num_times", "none"), "none") << damage;
+    EXPECT_EQ(reports, std::vector<std::string>{"damaged settings file " + config.path() +
+                                                "prepvant/settings"})
+        << damage;
+  }
   std::vector<std::string> reports;
   FileSettingsStore store =
       settings_in(config.path() + "prepvant", [&](const std::string& m) { reports.push_back(m); });
@@ -232,6 +257,7 @@ TEST(SettingsStore, AValueOverTheCapIsRefusedAndLeftOutOfAFile) {
     EXPECT_NE(refused, nullptr);
     EXPECT_EQ(store.get("velto", "46000", "name"), longest);
   }
+  EXPECT_EQ(settings_in(folder).get("velto", "46000", "name"), longest);  // read back whole
   config.write("prepvant/settings", "prepvant settings 1\nvelto\t46000\tbig\t" +
                                         std::string(kSettingsValueBytes + 1, 'y') +
                                         "\nvelto\t46000\tnum_times\t3\n");
@@ -245,6 +271,44 @@ TEST(SettingsStore, AValueOverTheCapIsRefusedAndLeftOutOfAFile) {
   store.save("velto", "46000", "num_times", "4");
   EXPECT_GT(config.read("prepvant/settings.damaged").size(), kSettingsValueBytes);
   EXPECT_LT(config.read("prepvant/settings").size(), 100u);
+}
+
+// No save makes a file larger than the store reads; one larger, planted or grown elsewhere,
+// is not read at all: it gives the defaults, is reported and is kept aside on a save.
+TEST(SettingsStore, TheWholeFileIsBoundedOnSaveAndOnRead) {
+  TempFolder config;
+  const std::string folder = config.path() + "prepvant";
+  const std::string big(kSettingsValueBytes, 'v');
+  {
+    FileSettingsStore store = settings_in(folder);
+    int saved = 0;
+    for (int k = 0; k < 20; ++k) {
+      try {
+        store.save("velto", "46000", "k" + std::to_string(k), big);
+        ++saved;
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number, 75);
+        EXPECT_NE(e.description.find("at most 1048576"), std::string::npos) << e.description;
+      }
+    }
+    EXPECT_EQ(saved, 15);  // fifteen such values and their names fit in 1 MiB, sixteen do not
+    EXPECT_EQ(store.get("velto", "46000", "k15", "none"), "none");
+  }
+  EXPECT_LE(config.read("prepvant/settings").size(), kSettingsFileBytes);
+  EXPECT_EQ(settings_in(folder).get("velto", "46000", "k14"), big);
+
+  std::string planted = "prepvant settings 1\n";
+  for (int k = 0; k < 17; ++k) planted += "velto\t46000\tk" + std::to_string(k) + "\t" + big + "\n";
+  config.write("prepvant/settings", planted);
+  std::vector<std::string> reports;
+  FileSettingsStore store =
+      settings_in(folder, [&](const std::string& m) { reports.push_back(m); });
+  EXPECT_EQ(store.get("velto", "46000", "k0", "none"), "none");
+  EXPECT_EQ(reports, std::vector<std::string>{"settings file larger than 1048576 bytes not read: " +
+                                              folder + "/settings (kept aside on the next save)"});
+  store.save("velto", "46000", "num_times", "1");
+  EXPECT_EQ(config.read("prepvant/settings.damaged"), planted);
+  EXPECT_EQ(config.read("prepvant/settings"), "prepvant settings 1\nvelto\t46000\tnum_times\t1\n");
 }
 
 TEST(SettingsStore, TheFolderFollowsXdgConfigHome) {

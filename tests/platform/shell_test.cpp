@@ -121,6 +121,18 @@ TEST(RealMedia, PlaysWithTheDesktopsPlayer) {
   EXPECT_EQ(desktop.record("xdg-open"), video + "\n");
 }
 
+// Every caller starts the opener the same way: in the folder asked, a name that begins
+// with "-" made a path so that it cannot read as an option.
+TEST(Processes, TheOpenerTakesANameThatLooksLikeAnOptionAsAName) {
+  testing::DesktopStandIns desktop;
+  desktop.program("xdg-open");
+  const int pid = start_opener("-v.txt", desktop.root / "bin");
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_briefly(pid, 5000), 0);
+  EXPECT_EQ(desktop.record("xdg-open"), "./-v.txt\n");
+  EXPECT_EQ(desktop.folder("xdg-open"), (desktop.root / "bin") + "\n");
+}
+
 TEST(Processes, CaptureEndsOnTimeAndOnFailure) {
   testing::DesktopStandIns desktop;
   desktop.program("talker", "echo said; exit 0");

@@ -1,6 +1,8 @@
-// The helpers every subsystem shares for page text, typed characters, unguessable names
-// and state put back when a handler throws.
+// The helpers every subsystem shares for page text, typed characters, unguessable names,
+// descriptors and state put back when a handler throws.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include "platform/html_parser.hpp"
 #include "platform/random.hpp"
 #include "platform/scope_guard.hpp"
+#include "platform/unique_fd.hpp"
 #include "platform/vbtext.hpp"
 
 namespace pv {
@@ -37,6 +40,43 @@ TEST(Utf8, EncodesEachWidthAndDropsWhatIsNoCodePoint) {
     append_utf8(out, c.code);
     EXPECT_EQ(out, "x" + c.bytes) << static_cast<uint32_t>(c.code);
   }
+}
+
+TEST(Utf8, FindsOffsetsAndCutsWithoutSplittingACharacter) {
+  const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80z";  // a, é, €, 𐀀, z
+  const size_t expected[] = {0, 1, 3, 6, 10, 11, 11};
+  for (int64_t chars = 0; chars < 7; ++chars)
+    EXPECT_EQ(byte_offset(text, chars), expected[chars]) << chars;
+  EXPECT_EQ(byte_offset(text, -1), 0u);
+  EXPECT_EQ(byte_offset("", 3), 0u);
+  // A cut at a byte count keeps whole characters only.
+  const size_t kept[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 11, 11};
+  for (size_t bytes = 0; bytes < 13; ++bytes)
+    EXPECT_EQ(utf8_head(text, bytes), text.substr(0, kept[bytes])) << bytes;
+}
+
+TEST(UniqueFd, ClosesWithItsLastOwnerAndNotWhatItHandedOn) {
+  const auto is_open = [](int fd) { return ::fcntl(fd, F_GETFD) != -1; };
+  int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  {
+    UniqueFd first(fd);
+    UniqueFd second(std::move(first));
+    EXPECT_FALSE(first.valid());
+    EXPECT_EQ(second.get(), fd);
+    EXPECT_TRUE(is_open(fd));
+  }
+  EXPECT_FALSE(is_open(fd));
+  fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  {
+    UniqueFd owner(fd);
+    EXPECT_EQ(owner.release(), fd);
+  }
+  EXPECT_TRUE(is_open(fd));
+  UniqueFd again(fd);
+  EXPECT_TRUE(again.close());
+  EXPECT_FALSE(is_open(fd));
+  EXPECT_FALSE(again.valid());
 }
 
 TEST(HtmlEscaped, WritesMarkupAndQuotesAsReferencesThatReadBackAsTheText) {

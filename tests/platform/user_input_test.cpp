@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/errors.hpp"
 #include "support/fake_desktop.hpp"
 
 namespace pv {
@@ -175,17 +177,19 @@ TEST(UserInput, ControlsAndWindowsTheUserCannotReachIgnoreInput) {
       d.key(vbKeyReturn);
       d.key('G', vbAltMask);
     };
+    // Enter may press the button that has the focus instead (the window's first stop).
+    const auto oks = [&d] { return static_cast<size_t>(std::ranges::count(d.p.clicks, "ok")); };
     size_t clicks = 0;
     if (c.beneath_a_box) {
       d.loop.idle = [&] {
         act();
-        clicks = d.p.clicks.size();
+        clicks = oks();
         d.dialogs.answer(d.dialogs.open_boxes().back().id, vbOK);
       };
       d.dialogs.msgbox("Busy", vbOKOnly, "Box");
     } else {
       act();
-      clicks = d.p.clicks.size();
+      clicks = oks();
     }
     EXPECT_EQ(clicks, c.reached ? 3u : 0u);
   }
@@ -208,6 +212,7 @@ TEST_F(UserInputTest, ContainersAndTabPagesHideWhatTheyHold) {
 }
 
 TEST_F(UserInputTest, KeysReachTheDefaultTheCancelAndTheAccessKeys) {
+  user([&](UserInput& in) { in.focus(p.text); });  // no button: Enter finds the default one
   key(vbKeyReturn);
   key(vbKeyEscape);
   key('S', vbAltMask);  // the caption's "&Sound"
@@ -266,9 +271,10 @@ class Explained : public Form {
   std::string pressed;
 };
 
-// A window shown modally takes the focus (its first stop in tab order, unless its handlers
-// chose one), so Enter presses what has it while the window behind hears no key.
-TEST(UserInput, AWindowShownModallyTakesTheFocus) {
+// A window shown takes the focus, modal or not (its first stop in tab order, unless its
+// handlers chose one), so Enter presses what has it; beneath a modal one the window behind
+// hears no key.
+TEST(UserInput, AWindowShownTakesTheFocus) {
   struct Case {
     const char* name;
     void (*arrange)(Explained&);
@@ -281,28 +287,40 @@ TEST(UserInput, AWindowShownModallyTakesTheFocus) {
       {"chosen by its handler",
        [](Explained& e) { e.activate = [](Explained& w) { w.print.set_focus(); }; }, "print"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Desk d;
-    Explained& e = d.define_and_get<Explained>();
-    c.arrange(e);
-    std::string focused;
-    d.loop.idle = [&] {
-      focused = e.active_control() != nullptr ? e.active_control()->name() : "";
-      d.key(vbKeyReturn);  // on the panel behind: nothing
-      d.user([&](UserInput& in) { in.key_down(e, vbKeyReturn, 0); });
-      if (e.visible()) e.hide();
-    };
-    e.show(true);
-    EXPECT_EQ(focused, c.focused);
-    EXPECT_EQ(e.pressed, focused == "page" ? "" : focused);
-    EXPECT_TRUE(d.p.clicks.empty());
-  }
-  // Shown without waiting, a window keeps the focus where it was (none here).
+  for (const Case& c : cases)
+    for (const bool modal : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (modal ? ", modal" : ", modeless"));
+      Desk d;
+      Explained& e = d.define_and_get<Explained>();
+      c.arrange(e);
+      std::string focused;
+      const auto enter = [&] {
+        focused = e.active_control() != nullptr ? e.active_control()->name() : "";
+        d.user([&](UserInput& in) { in.key_down(e, vbKeyReturn, 0); });
+      };
+      if (modal) {
+        d.loop.idle = [&] {
+          d.key(vbKeyReturn);  // on the panel behind: nothing
+          enter();
+          if (e.visible()) e.hide();
+        };
+        e.show(true);
+        EXPECT_TRUE(d.p.clicks.empty());
+      } else {
+        e.show();
+        enter();
+      }
+      EXPECT_EQ(focused, c.focused);
+      EXPECT_EQ(e.pressed, focused == "page" ? "" : focused);
+    }
+  // Hidden and shown again, a window keeps the control that had the focus.
   Desk d;
   Explained& e = d.define_and_get<Explained>();
   e.show();
-  EXPECT_EQ(e.active_control(), nullptr);
+  d.user([&](UserInput& in) { in.focus(e.print); });
+  e.hide();
+  e.show();
+  EXPECT_EQ(e.active_control(), &e.print);
 }
 
 // The window driven by the keyboard alone: Tab in tab order (the set option button standing
@@ -313,8 +331,8 @@ TEST_F(UserInputTest, TheKeyboardAloneDrivesTheWindow) {
   // Tab moves the focus before the window's key handler could swallow it.
   p.key_preview = true;
   p.swallow = vbKeyTab;
-  std::vector<std::string> stops;
-  for (int k = 0; k < 11; ++k) {
+  std::vector<std::string> stops{focused()};  // shown, the window's first stop has the focus
+  for (int k = 0; k < 10; ++k) {
     key(vbKeyTab);
     stops.push_back(focused());
   }
@@ -505,29 +523,100 @@ TEST_F(UserInputTest, TypingAndListsGoThroughTheirControls) {
   EXPECT_EQ(p.bar.value(), 10);
 }
 
+// A window that notes the state and size its resize handler sees, and holds a minimum
+// size as the program's sizable windows do.
+class Sized : public Form {
+ public:
+  explicit Sized(FormRegistry& forms) : Form(forms, "Sized") {}
+  void Form_Resize() override {
+    seen.push_back({window_state(), width(), height()});
+    if (window_state() != vbMinimized) hold_minimum_size(min_width, min_height);
+  }
+  struct Seen {
+    int state;
+    float width, height;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  float min_width = 0, min_height = 0;
+};
+
+std::vector<float> bounds(const Form& f) {
+  return {f.left(), f.top(), f.width(), f.height()};
+}
+
 // The page reports its viewport as the screen: what was centred on the size assumed before
-// is centred on the page, a full-screen window fills it, and every title bar stays within
-// reach however small the page becomes.
+// is centred on the page, a full-screen window fills it, a window that fits a smaller page
+// lies whole on it along each side, and a larger one keeps its title bar within reach.
 TEST_F(UserInputTest, TheScreenTakesThePagesSize) {
+  const auto page = [&](int w, int h) { user([&](UserInput& in) { in.resize_screen(w, h); }); };
   Other& saver = forms.get<Other>();
   saver.move(0, 0, screen.width(), screen.height());
   saver.show();
   p.move((screen.width() - 6000) / 2, (screen.height() - 4500) / 2, 6000, 4500);
-  user([&](UserInput& in) { in.resize_screen(1024, 768); });
-  EXPECT_EQ(std::vector<float>({p.left(), p.top()}),
-            std::vector<float>({(15360 - 6000) / 2, (11520 - 4500) / 2}));
-  EXPECT_EQ(std::vector<float>({saver.left(), saver.top(), saver.width(), saver.height()}),
-            std::vector<float>({0, 0, 15360, 11520}));
-  // Only the first report centres; later ones keep the title bars within reach, and the
-  // full-screen window follows the screen.
+  page(1024, 768);
+  EXPECT_EQ(bounds(p), std::vector<float>({(15360 - 6000) / 2, (11520 - 4500) / 2, 6000, 4500}));
+  EXPECT_EQ(bounds(saver), std::vector<float>({0, 0, 15360, 11520}));
+  // Only the first report centres.
+  p.move(9000, 9000, 6000, 4500);
+  page(800, 600);
+  EXPECT_EQ(bounds(p), std::vector<float>({12000 - 6000, 9000 - 4500, 6000, 4500}));
+  EXPECT_EQ(bounds(saver), std::vector<float>({0, 0, 12000, 9000}));
+  page(300, 600);  // narrower than the window: a stretch of its title bar stays on
+  EXPECT_EQ(bounds(p), std::vector<float>({4500 - 40 * 15, 4500, 6000, 4500}));
+  page(400, 300);  // just its size
+  EXPECT_EQ(bounds(p), std::vector<float>({0, 0, 6000, 4500}));
   p.move(300, 9000, 6000, 4500);
-  user([&](UserInput& in) { in.resize_screen(400, 300); });
-  // The whole title bar stays on: the frame's edge above it and the bar itself.
-  EXPECT_EQ(std::vector<float>({p.left(), p.top()}), std::vector<float>({300, 4500 - 24 * 15}));
-  EXPECT_EQ(std::vector<float>({saver.left(), saver.top(), saver.width(), saver.height()}),
-            std::vector<float>({0, 0, 6000, 4500}));
+  page(390, 290);  // smaller every way: the whole title bar, frame edge and bar, stays on
+  EXPECT_EQ(bounds(p), std::vector<float>({300, 4350 - 24 * 15, 6000, 4500}));
   p.move(-9000, -10, 6000, 4500);
-  EXPECT_EQ(std::vector<float>({p.left(), p.top()}), std::vector<float>({40 * 15 - 6000, 0}));
+  EXPECT_EQ(bounds(p), std::vector<float>({40 * 15 - 6000, 0, 6000, 4500}));
+  page(390, 290);  // the same size again: nothing moves
+  EXPECT_EQ(bounds(p), std::vector<float>({40 * 15 - 6000, 0, 6000, 4500}));
+}
+
+// Maximised, a window reports the screen's place and size and lays out for them, again
+// when the screen changes; neither the program nor the user moves or sizes it. Restored,
+// it has its normal place and size, moved onto the screen when the screen shrank meanwhile;
+// minimised, its handler hears of it and the window keeps its normal size.
+TEST_F(UserInputTest, AMaximisedWindowIsTheScreensSize) {
+  forms.define<Sized>([this] { return std::make_unique<Sized>(forms); });
+  Sized& s = forms.get<Sized>();
+  s.move(9000, 450, 6000, 4500);
+  s.show();
+  s.seen.clear();
+  const auto state = [&](int to) { user([&](UserInput& in) { in.set_window_state(s, to); }); };
+  using Seen = Sized::Seen;
+  state(vbMaximized);
+  EXPECT_EQ(s.seen, std::vector<Seen>({{vbMaximized, 28800, 16200}}));
+  EXPECT_EQ(bounds(s), std::vector<float>({0, 0, 28800, 16200}));
+  EXPECT_EQ(s.client_width(), 28800 - 2 * 60);
+  EXPECT_EQ(s.client_height(), 16200 - 2 * 60 - 300);
+  try {
+    s.set_left(100);
+    ADD_FAILURE() << "a maximised window moved";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number, 384);
+  }
+  user([&](UserInput& in) { in.move(s, 15, 15); });
+  user([&](UserInput& in) { in.size(s, 3000, 3000); });
+  EXPECT_EQ(bounds(s), std::vector<float>({0, 0, 28800, 16200}));
+  // A screen below the window's minimum size: the size cannot be held, the window is the
+  // screen's.
+  s.min_width = 9540;
+  s.min_height = 6960;
+  user([&](UserInput& in) { in.resize_screen(500, 400); });
+  EXPECT_EQ(s.seen.back(), (Seen{vbMaximized, 7500, 6000}));
+  EXPECT_EQ(bounds(s), std::vector<float>({0, 0, 7500, 6000}));
+  state(vbMinimized);
+  EXPECT_EQ(s.seen.back(), (Seen{vbMinimized, 6000, 4500}));
+  state(vbNormal);  // back to the state it was minimised from
+  EXPECT_EQ(s.seen.back(), (Seen{vbMaximized, 7500, 6000}));
+  s.min_width = s.min_height = 0;
+  state(vbNormal);
+  EXPECT_EQ(s.seen.back(), (Seen{vbNormal, 6000, 4500}));
+  EXPECT_EQ(bounds(s), std::vector<float>({7500 - 6000, 450, 6000, 4500}));
+  EXPECT_EQ(s.seen.size(), 5u);
 }
 
 TEST_F(UserInputTest, TheWindowFrameFollowsItsStyle) {

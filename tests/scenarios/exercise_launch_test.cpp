@@ -3,12 +3,14 @@
 // writes the learner's result, and Next grades it and removes it.
 #include <gtest/gtest.h>
 
-#include "app/exercise_program.hpp"
+#include "exercises/dnd_program.hpp"
 #include "support/exercise_events.hpp"
 #include "testrun/test_run_fixture.hpp"
 
 namespace pv::testing {
 namespace {
+
+using exercises::DndProgram;
 
 // The mixed bank, its drag-and-drop record presenting the RIP timers exercise (46000Q3).
 void bank_with_rip_timers(Shared& g) {
@@ -32,7 +34,7 @@ class ExerciseLaunch : public TestRun {
     const std::vector<std::string>& argv = app->shell->started.back();
     ASSERT_EQ(argv, (std::vector<std::string>{app->program_folder.path() + "pbDragnDrop.exe",
                                               "46000Q3"}));
-    ExerciseProgram program(argv[1], *app->files);
+    DndProgram program(argv[1], *app->files);
     ASSERT_EQ(program.state()["status"], "ready");
     const banks::DndExercise* e = exercises::find_exercise("46000", 3);
     ASSERT_NE(e, nullptr);

@@ -3,12 +3,14 @@
 // starts it) takes the learner's typing and writes the result, and Next grades it.
 #include <gtest/gtest.h>
 
-#include "app/sim_program.hpp"
+#include "exercises/sim_program.hpp"
 #include "support/exercise_events.hpp"
 #include "testrun/test_run_fixture.hpp"
 
 namespace pv::testing {
 namespace {
+
+using exercises::SimProgram;
 
 // The mixed bank, its simulator record a switch task with a transcript and two checks.
 void bank_with_switch_task(Shared& g) {

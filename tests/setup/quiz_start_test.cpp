@@ -183,6 +183,29 @@ TEST_F(QuizStart, OnlyTheQuestionsMissedLastTime) {
   EXPECT_EQ(g().questions[3].State, 0);
 }
 
+// A stepped quiz (the fourth: every fourth record from the fourth) reads the flags of its
+// own records: its position i is record (i - 1) * 4 + 4. The file's flags are by record.
+TEST_F(QuizStart, OnlyTheQuestionsMissedLastTimeInASteppedQuiz) {
+  start();
+  std::string results;
+  for (int record = 1; record <= 20; ++record)
+    results += (record == 3 || record == 8 || record == 20 ? " 1, " : " 0, ") +
+               std::to_string(record) + "\r\n";
+  app->current.write("46000.STUDENT.results", results);
+  app->click(app->forms().get<Welcome>().Image4[0]);
+  pick_a_quiz& w = setup();
+  app->program->dispatch([&w] {
+    w.which_quiz[4].set_value(true);
+    w.howmanyq.caption = "10";  // the ten positions of the forty records
+    w.askwrong.set_value(1);
+  });
+  press(w.Command1);
+  EXPECT_EQ(g().quiz_stride, 4);
+  EXPECT_EQ(g().quiz_offset, 4);
+  EXPECT_EQ(order(), (std::vector<int>{2, 5}));
+  EXPECT_EQ(asked_records(), (std::vector<int>{8, 20}));
+}
+
 TEST_F(QuizStart, NothingMissedLastTimeRunsTheWholeTestShuffled) {
   pick_a_quiz& w = open_setup();
   app->program->dispatch([&w] { w.askwrong.set_value(1); });

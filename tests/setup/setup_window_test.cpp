@@ -155,6 +155,12 @@ TEST_F(SetupWindow, KeepsItsMinimumSizeInTheNormalState) {
   EXPECT_EQ(w.width(), 12000);
   app->program->dispatch([&w] { w.set_window_state(vbMinimized); });
   EXPECT_EQ(w.width(), 12000);
+  // Maximised it is the screen's size, however small: the minimum is the normal window's.
+  app->user([](UserInput& in) { in.resize_screen(600, 400); });
+  app->program->dispatch([&w] { w.set_window_state(vbMaximized); });
+  EXPECT_EQ(std::vector<float>({w.width(), w.height()}), std::vector<float>({9000, 6000}));
+  app->program->dispatch([&w] { w.set_window_state(vbNormal); });
+  EXPECT_EQ(std::vector<float>({w.width(), w.height()}), std::vector<float>({12000, 9000}));
 }
 
 TEST_F(SetupWindow, ExitAsksAndEndsAtOnceOnlyOnYes) {

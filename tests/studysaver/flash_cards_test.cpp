@@ -53,9 +53,13 @@ TEST_F(FlashCards, OpenWithTheirNoticeInPlaceOfTheSetupWindow) {
   EXPECT_EQ(s.Label2.caption, "Flash Cards");
   EXPECT_EQ(t.random->randomizes, 1);  // the setup window's, not the cards'
   EXPECT_EQ(s.card_count, 4);
-  // The text box never keeps the focus.
+  // Shown, the window's first stop takes the focus: the text box, which passes it on to
+  // the toggle, so Enter turns the card.
+  EXPECT_EQ(s.active_control(), &s.cmd_main);
   t.user([&](UserInput& in) { in.focus(s.text1); });
   EXPECT_EQ(s.active_control(), &s.cmd_main);
+  t.user([&](UserInput& in) { in.key_down(s, vbKeyReturn, 0); });
+  EXPECT_EQ(s.cmd_main.caption, "Show Next Question");
 }
 
 TEST_F(FlashCards, EveryCardItsQuestionThenItsAnswersThenTheEnd) {

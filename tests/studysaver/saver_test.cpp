@@ -313,6 +313,42 @@ TEST(StudySaver, CoversTheScreenAndDriftsItsLogo) {
   EXPECT_EQ(s.Picture1.left, 15360);
 }
 
+// A picture file's head as a PNG of this size: all the saver reads of it.
+std::string png_head(uint32_t width, uint32_t height) {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
+  return b;
+}
+
+// The product photo keeps its proportions within the logo panel (320 x 137 pixels) and is
+// never drawn larger than it is; without a photo the image keeps its design size.
+TEST(StudySaver, ThePhotoKeepsItsProportionsWithinThePanel) {
+  struct Case {
+    const char* name;
+    std::string photo;
+    float width, height;  // twips
+  };
+  const Case cases[] = {
+      {"taller than the panel", png_head(160, 200), 1644, 2055},  // 2400 x 3000 at 0.685
+      {"wider than the panel", png_head(640, 137), 4800, 1027},
+      {"smaller than the panel", png_head(100, 50), 1500, 750},
+      {"the panel's own size", png_head(320, 137), 4800, 2055},
+      {"as wide as a picture may claim", png_head(0x7FFFFFFF, 1), 4800, 0},
+      {"no picture", "not a picture", 4800, 2055},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = saver_program();
+    t->program_folder.write("GUDAR_photo.jpg", c.photo);
+    start_and_pump(*t);
+    Security& s = t->forms().get<Security>();
+    EXPECT_EQ(std::vector<float>({s.img_pb.left, s.img_pb.top, s.img_pb.width, s.img_pb.height}),
+              std::vector<float>({0, 0, c.width, c.height}));
+    EXPECT_TRUE(s.img_pb.visible && s.img_pb.stretch);
+  }
+}
+
 TEST(StudySaver, AnyKeyEndsTheProgram) {
   for (int key : {int{'A'}, int{vbKeyEscape}, int{vbKeyReturn}}) {
     auto t = saver_program();

@@ -274,6 +274,18 @@ TEST_F(Explanation, PrintExhibitLinksAndLayoutOfTheWindow) {
     EXPECT_EQ(seen->text1.top, 120);
     EXPECT_EQ(seen->Frame1.top, 6960 - (7065 - 5520));
     EXPECT_EQ(seen->Frame1.left, (9540 - 9255) / 2.0f);
+    // Maximised, it lays out for the screen; restored, as it was.
+    const auto layout = [&] {
+      return std::vector<float>(
+          {seen->text1.width, seen->text1.height, seen->Frame1.top, seen->Frame1.left});
+    };
+    const std::vector<float> normal = layout();
+    app->user([&](UserInput& in) { in.set_window_state(*seen, vbMaximized); });
+    const float W = app->sys().screen.width(), H = app->sys().screen.height();
+    EXPECT_EQ(layout(), std::vector<float>({W - (9570 - 9255), H - (7065 - 5415), H - (7065 - 5520),
+                                            (W - 9255) / 2}));
+    app->user([&](UserInput& in) { in.set_window_state(*seen, vbNormal); });
+    EXPECT_EQ(layout(), normal);
     app->user([&](UserInput& in) { in.set_window_state(*seen, vbMinimized); });
     EXPECT_EQ(seen->width(), 9540);  // a minimised window is left alone
     close_explanation();

@@ -31,6 +31,7 @@ void fill_in(QuestionRecord& q, QuestionRecord& r, const char* reply) {
   q.Answer[1] = "show ip route";
   q.Answer[2] = " ";
   q.Answer[3] = "sh ip \xE2\x80\x93route";
+  q.Answer[6] = "show route";  // the last an answer can hold
   r.Reply = reply;
 }
 void task(QuestionRecord& q, const char* marker, std::initializer_list<const char*> checks) {
@@ -61,6 +62,9 @@ const VerdictCase kVerdicts[] = {
     {"fill_in_case_and_blanks",
      [](QuestionRecord& q, QuestionRecord& r, TestProgram&) { fill_in(q, r, "Show IP Route  "); },
      1, "Show IP Route  ", nullptr},
+    {"fill_in_sixth_accepted_answer",
+     [](QuestionRecord& q, QuestionRecord& r, TestProgram&) { fill_in(q, r, "show route"); }, 1,
+     "show route", nullptr},
     {"fill_in_empty_reply_never_matches",
      [](QuestionRecord& q, QuestionRecord& r, TestProgram&) { fill_in(q, r, "   "); }, 99, "   ",
      nullptr},
@@ -73,7 +77,7 @@ const VerdictCase kVerdicts[] = {
      1, "", nullptr},
     {"router_check_with_other_value",
      [](QuestionRecord& q, QuestionRecord&, TestProgram& app) {
-       task(q, "xxsim", {"[hostname]Router1", "[domain]lab"});
+       task(q, "xxsim", {"[hostname]Router1", "", "", "", "", "[domain]lab"});  // the sixth
        app.program_folder.write("out.ini", "[general]\r\nhostname=Router1\r\ndomain=home\r\n");
      },
      99, "", nullptr},

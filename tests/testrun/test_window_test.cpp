@@ -90,6 +90,35 @@ TEST_F(TestWindow, TheLayoutKeepsItsMarginsAndMinimumSize) {
   EXPECT_EQ(w.WebBrowser1.width, 14000 - 735 - 140);
 }
 
+// Maximised, the window lays out for the screen (a screen below its minimum size too);
+// restored, for its normal size again.
+TEST_F(TestWindow, MaximisedItLaysOutForTheScreen) {
+  quest& w = start_test();
+  app->program->dispatch([&w] { w.move(0, 0, 14000, 9000); });
+  const auto layout = [&w] {
+    return std::vector<float>({w.WebBrowser1.width, w.WebBrowser1.height, w.Frame1.left,
+                               w.Frame1.height, w.Frame2.left, w.Frame2.top});
+  };
+  // Width W and height H: the browser, the right-hand panel, the bottom panel.
+  const auto expected = [](float W, float H) {
+    return std::vector<float>({W - 735 - 140, H - (7590 - 5775), W - 735 - 140, H - (7590 - 5775),
+                               (W - 10095) / 2, H - (7590 - 5880)});
+  };
+  const auto state = [&](int s) { app->user([&](UserInput& in) { in.set_window_state(w, s); }); };
+  state(vbMaximized);
+  EXPECT_EQ(layout(), expected(app->sys().screen.width(), app->sys().screen.height()));
+  app->user([](UserInput& in) { in.resize_screen(600, 400); });
+  EXPECT_EQ(layout(), expected(9000, 6000));
+  EXPECT_EQ(std::vector<float>({w.width(), w.height()}), std::vector<float>({9000, 6000}));
+  state(vbMinimized);
+  EXPECT_EQ(layout(), expected(9000, 6000));
+  state(vbNormal);
+  state(vbNormal);
+  EXPECT_EQ(std::vector<float>({w.width(), w.height()}), std::vector<float>({14000, 9000}));
+  EXPECT_EQ(layout(), expected(14000, 9000));
+  EXPECT_EQ(app->error_log().find("while minimized or maximized"), std::string::npos);
+}
+
 TEST_F(TestWindow, AltGivesTheKeysToThePage) {
   quest& w = start_test();
   int key = 'A';

@@ -126,10 +126,14 @@ TEST_F(InputTest, KeysReachDefaultCancelAndAccessKeys) {
   const auto key = [&](int code, int shift = 0) {
     m.apply(json{{"action", "key"}, {"window", "Sample"}, {"keyCode", code}, {"modifiers", shift}});
   };
+  // Shown, the window's first stop in tab order has the focus: Enter presses it.
+  key(13);
+  EXPECT_EQ(f.cancel_clicks, 1);
+  key('N', 4);  // to the name box: Enter presses the default button
   key(13);
   key(27);
   EXPECT_EQ(f.ok_clicks, 1);
-  EXPECT_EQ(f.cancel_clicks, 1);
+  EXPECT_EQ(f.cancel_clicks, 2);
   key('S', 4);
   EXPECT_EQ(f.sound.value(), 1);
   key('G', 4);

@@ -275,10 +275,19 @@ TEST_F(ServerTest, AFolderSwappedForALinkNeverLeadsOutside) {
   ASSERT_EQ(::mkdir((program / "sub").c_str(), 0755), 0);
   program.write("sub/pic.png", "inside");
   outside.write("pic.png", "outside");
+  // The swapper races the requests, except that every 16th request asks it to hold the
+  // folder in place (`asked` odd) and waits until it says it does: some are answered from
+  // the folder however busy the machine is.
   std::atomic<bool> stop{false};
+  std::atomic<int> asked{0}, holding{0};
   std::thread swapper([&] {
     const std::string sub = program / "sub", kept = program / "sub.kept";
     while (!stop) {
+      if (const int a = asked; a % 2 == 1) {
+        holding = a;
+        std::this_thread::yield();
+        continue;
+      }
       std::rename(sub.c_str(), kept.c_str());
       ::symlink(outside.path().c_str(), sub.c_str());
       std::this_thread::yield();
@@ -290,7 +299,13 @@ TEST_F(ServerTest, AFolderSwappedForALinkNeverLeadsOutside) {
   int inside = 0, leaked = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (int i = 0; i < 4000 && std::chrono::steady_clock::now() < until; ++i) {
+    const bool in_place = i % 16 == 0;
+    if (in_place) {
+      const int a = ++asked;
+      while (holding != a) std::this_thread::yield();
+    }
     auto res = c.Get(file(program / "sub/pic.png").c_str());
+    if (in_place) ++asked;
     if (!res) continue;
     inside += res->status == 200 && res->body == "inside";
     leaked += res->body.find("outside") != std::string::npos;

@@ -196,6 +196,8 @@ function drawPictureBox(win, d, c) {
   const r = d.root;
   r.style.backgroundColor = c.backColor;
   r.classList.toggle('border', c.borderStyle === 1);
+  // One that answers clicks stands for a button and shows the focus as one does.
+  r.classList.toggle('pressable', !!c.handlesClick);
   setPicture(r, d.img, c.picture);
 }
 

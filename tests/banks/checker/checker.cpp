@@ -181,8 +181,7 @@ class Checker {
     for (const RecordFact& r : f_.records) fact(r);
     for (const EqualRun& e : f_.equal) equal(e);
     if (f_.shared_explanations) shared_explanations(*f_.shared_explanations);
-    if (reworked_bank(f_.module))
-      for (const std::string& f : key_length_failures(key_lengths(g_))) fail("key lengths", f);
+    for (const std::string& f : key_length_failures(key_lengths(g_))) fail("key lengths", f);
     return std::move(failures_);
   }
 

@@ -29,7 +29,9 @@ std::unique_ptr<Shared> small_bank() {
   g->categories_enabled = vbTrue;
   g->category_names[1] = "Passwords";
   g->category_names[2] = "Logging";
-  fill(g->questions[1], 1, "43##Passwords", {"The \"secret\" form", "b", "c"}, {1});
+  // Options of one length, so that no key stands out by length.
+  fill(g->questions[1], 1, "43##Passwords",
+       {"The \"secret\" form", "The password form", "The type 7 format"}, {1});
   fill(g->questions[2], 1, "43##Passwords", {"a", "b", "c"}, {2});
   fill(g->questions[3], 2, "120##Logs", {"a", "b", "c", "d"}, {3});
   fill(g->questions[4], 2, "93##Old logs", {"a", "b", "c", "d", "e", "f"}, {1, 2, 3, 4});

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 #include "banks/checker/record_text.hpp"
 
@@ -12,12 +11,6 @@ namespace pv::bankcheck {
 namespace {
 
 constexpr int kPoints = 3;
-
-// The banks whose rework has landed.
-const std::set<std::string_view, std::less<>> kReworked = {
-    "PB_GUDAR_pelma", "PB_GUDAR_velto", "PB_GUDAR_combo", "PB_HOLMI_Pelma", "PB_HOLMI_Velto",
-    "PB_HOLMI_Combo", "PB_JEKO_Pelma",  "PB_JEKO_Velto",  "PB_JEKO_Combo",  "PB_ZUM_Pelma",
-    "PB_ZUM_Velto",   "PB_ZUM_Combo",   "PB_WOB_Pelma",   "PB_WOB_Velto",   "PB_WOB_Combo"};
 
 struct Tally {
   double held = 0;
@@ -92,10 +85,6 @@ std::vector<std::string> key_length_failures(const KeyLengths& k) {
   apart("one of the two longest", k.two_longest, false);
   apart("a longest option", k.longest, true);
   return out;
-}
-
-bool reworked_bank(std::string_view module) {
-  return kReworked.contains(module);
 }
 
 }  // namespace pv::bankcheck

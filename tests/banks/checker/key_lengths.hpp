@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/shared.hpp"
@@ -37,9 +36,5 @@ std::string key_lengths_text(const KeyLengths& k);
 // the two longest within 3 points of chance either way, the longest option no more than 3
 // points above it.
 std::vector<std::string> key_length_failures(const KeyLengths& k);
-
-// The banks whose keys and fill-in clues are held to the rules of their rework; the others
-// are measured and shown only. Whoever lands the last rework removes the list.
-bool reworked_bank(std::string_view module);
 
 }  // namespace pv::bankcheck

@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "banks/checker/key_lengths.hpp"
 #include "banks/checker/record_text.hpp"
 #include "banks/checker/testing.hpp"
 #include "platform/vbtext.hpp"
@@ -87,7 +86,6 @@ TEST(FillInClues, AnInstructionIsFoundInTheClueAndLookedForInTheQuestion) {
 
 TEST(EveryBankFile, SaysInTheQuestionWhatAFillInsClueAsks) {
   for (const BankFileInfo& file : bank_files()) {
-    if (!reworked_bank(file.module)) continue;
     const auto g = load_module(file.module);
     ASSERT_TRUE(g) << file.module;
     for (int r = 1; r <= g->question_count; ++r) {

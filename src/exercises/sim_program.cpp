@@ -1,15 +1,15 @@
-#include "app/sim_program.hpp"
+#include "exercises/sim_program.hpp"
 
 #include <algorithm>
 #include <array>
 #include <regex>
-#include <stdexcept>
 #include <string_view>
 
-#include "app/exercise_program.hpp"
+#include "exercises/result_file.hpp"
 #include "platform/errors.hpp"
+#include "platform/vbtext.hpp"
 
-namespace pv {
+namespace pv::exercises {
 namespace {
 
 // The labs the banks' tasks name; a task without one starts the device its transcript shows.
@@ -63,24 +63,16 @@ std::string first_prompt_of(const std::string& transcript) {
   return "";
 }
 
-// At most n bytes of the text, not cutting a character in two.
-std::string head_of(const std::string& text, size_t n) {
-  if (text.size() <= n) return text;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return text.substr(0, n);
-}
-
-std::string text_of(const nlohmann::json& event) {
-  if (!event.contains("text") || !event["text"].is_string())
-    throw std::invalid_argument("not a line of the console");
-  return event["text"].get<std::string>();
+bool has_text(const nlohmann::json& event) {
+  const auto text = event.find("text");
+  return text != event.end() && text->is_string();
 }
 
 }  // namespace
 
 SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
   if (std::find(kLabs.begin(), kLabs.end(), lab) == kLabs.end()) {
-    fail("The simulator has no lab named \"" + head_of(lab, 40) +
+    fail("The simulator has no lab named \"" + std::string(utf8_head(lab, 40)) +
          "\", so this task cannot be done here.");
     return;
   }
@@ -89,6 +81,7 @@ SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
     fail(message + " Return to the test and present the task again.");
     return;
   }
+  lab_ = lab;
   task = without_launch_sentences(plain_text(task), "Launch Simulator");
   task.erase(0, std::min(task.find_first_not_of(" \n"), task.size()));
   if (!read_text(files, "sim_showme.txt", transcript_, message)) transcript_.clear();
@@ -105,13 +98,9 @@ SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
   reset();
 }
 
-void SimProgram::fail(const std::string& message) {
-  console_.reset();
-  state_ = {{"status", "error"}, {"message", message}};
-}
-
 void SimProgram::reset() {
-  console_ = std::make_unique<sim::Console>(first_prompt_);
+  // The lab gives the device's kind, the transcript where the task puts each setting.
+  console_ = std::make_unique<sim::Console>(first_prompt_, lab_, transcript_);
   state_["screen"] = "";
   publish_console();
 }
@@ -129,73 +118,99 @@ void SimProgram::print(const std::string& text) {
   screen.erase(0, cut == std::string::npos ? screen.size() - kMaxScreen : cut + 1);
 }
 
-void SimProgram::handle(const nlohmann::json& events) {
-  for (const nlohmann::json& event : events) {
-    const std::string type = event.is_object() ? event.value("type", "") : "";
-    if (type == "alive") continue;
-    static const std::array<std::string_view, 8> kTypes = {"line",   "complete", "help", "ctrl_z",
-                                                           "showme", "reset",    "done", "close"};
-    if (std::find(kTypes.begin(), kTypes.end(), type) == kTypes.end())
-      throw std::invalid_argument("not an event of the simulator");
-    if (state_["status"] == "ready") one(event);
+// The page's events: each type, whether it carries a typed text, and what it does.
+struct SimProgram::Event {
+  std::string_view type;
+  bool with_text;
+  void (SimProgram::*act)(const nlohmann::json&);
+};
+
+const SimProgram::Event* SimProgram::event_of(std::string_view type) {
+  static constexpr std::array<Event, 8> kEvents = {{
+      {"line", true, &SimProgram::line},
+      {"complete", true, &SimProgram::complete},
+      {"help", true, &SimProgram::help},
+      {"ctrl_z", false, &SimProgram::ctrl_z},
+      {"showme", false, &SimProgram::show_me},
+      {"reset", false, &SimProgram::start_over},
+      {"done", false, &SimProgram::done},
+      {"close", false, &SimProgram::close},
+  }};
+  const auto e = std::find_if(kEvents.begin(), kEvents.end(),
+                              [type](const Event& k) { return k.type == type; });
+  return e == kEvents.end() ? nullptr : &*e;
+}
+
+bool SimProgram::valid(std::string_view type, const nlohmann::json& event) const {
+  const Event* e = event_of(type);
+  return e != nullptr && (!e->with_text || has_text(event));
+}
+
+void SimProgram::act(std::string_view type, const nlohmann::json& event) {
+  state_["message"] = "";
+  (this->*event_of(type)->act)(event);
+  publish_console();
+}
+
+void SimProgram::line(const nlohmann::json& event) {
+  // A paste of several lines is typed one line after the other.
+  const std::string& text = event["text"].get_ref<const std::string&>();
+  size_t from = 0;
+  for (size_t n = 0; n < kMaxPastedLines && from <= text.size(); ++n) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    std::string typed = text.substr(from, end - from);
+    std::erase(typed, '\r');
+    // The echo is taken before the line changes the prompt.
+    const std::string echo =
+        console_->prompt() + std::string(utf8_head(typed, sim::kMaxLine)) + "\n";
+    print(echo + console_->feed(typed));
+    from = end + 1;
   }
 }
 
-void SimProgram::one(const nlohmann::json& event) {
-  const std::string type = event["type"];
+void SimProgram::complete(const nlohmann::json& event) {
+  const std::string text(utf8_head(event["text"].get_ref<const std::string&>(), sim::kMaxLine + 1));
   nlohmann::json& edit = state_["edit"];
-  state_["message"] = "";
-  if (type == "line") {
-    // A paste of several lines is typed one line after the other.
-    const std::string text = text_of(event);
-    size_t from = 0;
-    for (size_t n = 0; n < kMaxPastedLines && from <= text.size(); ++n) {
-      const size_t end = std::min(text.find('\n', from), text.size());
-      std::string line = text.substr(from, end - from);
-      std::erase(line, '\r');
-      // The echo is taken before the line changes the prompt.
-      const std::string echo = console_->prompt() + head_of(line, sim::kMaxLine) + "\n";
-      print(echo + console_->feed(line));
-      from = end + 1;
-    }
-  } else if (type == "complete" || type == "help") {
-    const std::string text = head_of(text_of(event), sim::kMaxLine + 1);
-    if (type == "help") {
-      const std::string echo = console_->prompt() + head_of(text, sim::kMaxLine) + "?\n";
-      print(echo + console_->help(text));
-    }
-    edit = {{"seq", edit["seq"].get<int>() + 1},
-            {"text", type == "help" ? text : console_->complete(text)}};
-  } else if (type == "ctrl_z") {
-    const std::string echo = console_->prompt() + "^Z\n";
-    print(echo + console_->ctrl_z());
-  } else if (type == "showme") {
-    state_["showme"] = transcript_.empty() ? "This task has no model transcript." : transcript_;
-  } else if (type == "reset") {
-    reset();
-    state_["message"] = "The device is back at its starting configuration.";
-  } else if (type == "close") {
-    // The tab is going, or only reloading: the work is written and the console stays
-    // open, so a reloaded page goes on where it was; the program's end writes it again.
-    std::string error;
-    write_result(files_, console_->result_ini(), error);
-  } else {
-    finish();
-  }
-  publish_console();
+  edit = {{"seq", edit["seq"].get<int>() + 1}, {"text", console_->complete(text)}};
+}
+
+void SimProgram::help(const nlohmann::json& event) {
+  const std::string text(utf8_head(event["text"].get_ref<const std::string&>(), sim::kMaxLine + 1));
+  const std::string echo = console_->prompt() + std::string(utf8_head(text, sim::kMaxLine)) + "?\n";
+  print(echo + console_->help(text));
+  nlohmann::json& edit = state_["edit"];
+  edit = {{"seq", edit["seq"].get<int>() + 1}, {"text", text}};
+}
+
+void SimProgram::ctrl_z(const nlohmann::json&) {
+  const std::string echo = console_->prompt() + "^Z\n";
+  print(echo + console_->ctrl_z());
+}
+
+void SimProgram::show_me(const nlohmann::json&) {
+  state_["showme"] = transcript_.empty() ? "This task has no model transcript." : transcript_;
+}
+
+void SimProgram::start_over(const nlohmann::json&) {
+  reset();
+  state_["message"] = "The device is back at its starting configuration.";
+}
+
+void SimProgram::done(const nlohmann::json&) {
+  finish();
+}
+
+void SimProgram::close(const nlohmann::json&) {
+  // The tab is going, or only reloading: the work is written and the console stays
+  // open, so a reloaded page goes on where it was; the program's end writes it again.
+  std::string error;
+  write_result(files_, console_->result_ini(), error);
 }
 
 void SimProgram::finish() {
   if (state_["status"] != "ready") return;
   std::string error;
-  if (write_result(files_, console_->result_ini(), error)) {
-    state_["status"] = "saved";
-    state_["message"] = "Your work is saved. Return to the test and click Next.";
-    return;
-  }
-  state_["status"] = "unsaved";
-  state_["message"] = "Your work could not be saved (" + error +
-                      "): neither the program folder nor the current folder can be written.";
+  record_write(write_result(files_, console_->result_ini(), error), error, "work");
 }
 
-}  // namespace pv
+}  // namespace pv::exercises

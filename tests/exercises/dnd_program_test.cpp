@@ -1,34 +1,19 @@
 // The drag-and-drop program driven through its request side, as its page drives it.
-#include "app/exercise_program.hpp"
+#include "exercises/dnd_program.hpp"
 
 #include <gtest/gtest.h>
 
-#include "catalogue/catalogue.hpp"
 #include "exercises/dnd.hpp"
+#include "exercises/exercise_fixture.hpp"
 #include "support/exercise_events.hpp"
-#include "support/fake_services.hpp"
-#include "support/temp_folder.hpp"
 
 namespace pv::testing {
 namespace {
 
-struct Folders {
-  TempFolder current, program;
-  FakeFileSystem files{current.path(), program.path()};
-};
+using exercises::DndProgram;
+using exercises::exercise_named;
 
-// The first exercise of the first product that has one, and its argument.
-const banks::DndExercise* first_exercise(std::string& argument) {
-  for (const std::string& code : product_codes())
-    for (int n = 1; n <= 300; ++n)
-      if (const auto* e = exercises::find_exercise(code, n)) {
-        argument = code + "Q" + std::to_string(n);
-        return e;
-      }
-  return nullptr;
-}
-
-TEST(ExerciseProgram, GradesDoneOnceAndWritesTheResultWhereItCan) {
+TEST(DndProgram, GradesDoneOnceAndWritesTheResultWhereItCan) {
   std::string argument;
   const banks::DndExercise* e = first_exercise(argument);
   ASSERT_NE(e, nullptr);
@@ -39,9 +24,9 @@ TEST(ExerciseProgram, GradesDoneOnceAndWritesTheResultWhereItCan) {
   };
   for (const Case c :
        {Case{true, false, "program"}, Case{false, false, "program"}, Case{true, true, "current"}}) {
-    Folders f;
+    ExerciseFolders f;
     if (c.program_read_only) f.files.deny_writes_in(f.program.path());
-    ExerciseProgram p(argument, f.files);
+    DndProgram p(argument, f.files);
     EXPECT_EQ(p.state()["status"], "ready");
     EXPECT_FALSE(p.state()["instruction"].get<std::string>().empty());
     EXPECT_EQ(p.state()["items"].size(), e->items.size());
@@ -62,7 +47,7 @@ TEST(ExerciseProgram, GradesDoneOnceAndWritesTheResultWhereItCan) {
 
 // Every exercise's page shows its instruction without the sentence that sends the learner
 // to the test window's launch button, in each of the banks' wordings.
-TEST(ExerciseProgram, InstructionsLeaveOutTheTestWindowsLaunchButton) {
+TEST(DndProgram, InstructionsLeaveOutTheTestWindowsLaunchButton) {
   int shown = 0;
   for (const std::string& code : product_codes())
     for (int n = 1; n <= 300; ++n) {
@@ -82,7 +67,7 @@ TEST(ExerciseProgram, InstructionsLeaveOutTheTestWindowsLaunchButton) {
             "that timer runs out.");
 }
 
-TEST(ExerciseProgram, BadInputShowsAMessageAndWritesNothing) {
+TEST(DndProgram, BadInputShowsAMessageAndWritesNothing) {
   struct Case {
     const char* argument;
     const char* message;
@@ -100,21 +85,21 @@ TEST(ExerciseProgram, BadInputShowsAMessageAndWritesNothing) {
            Case{"99999Q1", "No product has the code 99999, so exercise 1 cannot be shown."},
            Case{"46000Q9999", "Product 46000 has no drag-and-drop exercise 9999."},
        }) {
-    Folders f;
-    ExerciseProgram p(c.argument, f.files);
+    ExerciseFolders f;
+    DndProgram p(c.argument, f.files);
     EXPECT_EQ(p.state()["status"], "error") << c.argument;
     EXPECT_EQ(p.state()["message"], c.message);
     p.handle(done_event({0, 1}));
     EXPECT_FALSE(p.saved());
     EXPECT_FALSE(f.program.exists("out.ini") || f.current.exists("out.ini"));
   }
-  Folders f;  // neither folder writable: said so, nothing written
+  ExerciseFolders f;  // neither folder writable: said so, nothing written
   f.files.deny_writes_in(f.program.path());
   f.files.deny_writes_in(f.current.path());
   std::string argument;
   const banks::DndExercise* e = first_exercise(argument);
   ASSERT_NE(e, nullptr);
-  ExerciseProgram p(argument, f.files);
+  DndProgram p(argument, f.files);
   p.handle(done_event(solution_of(*e)));
   EXPECT_EQ(p.state()["status"], "unsaved");
   EXPECT_FALSE(f.program.exists("out.ini") || f.current.exists("out.ini"));

@@ -1,33 +1,16 @@
 // The router simulator program driven through its request side, as its page drives it.
-#include "app/sim_program.hpp"
-
-#include "app/exercise_program.hpp"
+#include "exercises/sim_program.hpp"
 
 #include <gtest/gtest.h>
 
+#include "exercises/exercise_fixture.hpp"
 #include "support/exercise_events.hpp"
-#include "support/fake_services.hpp"
-#include "support/temp_folder.hpp"
 
 namespace pv::testing {
 namespace {
 
-constexpr const char* kTask =
-    "<p>Name the switch Access1.</p>Click Launch Simulator to start the simulator.\r\n";
-constexpr const char* kModel =
-    "Switch>enable\r\nSwitch#configure terminal\r\nSwitch(config)#hostname Access1\r\n";
-
-// The folders as the engine leaves them at presentation: the task and its transcript in
-// the current folder.
-struct Task {
-  TempFolder current, program;
-  FakeFileSystem files{current.path(), program.path()};
-  explicit Task(const char* task = kTask, const char* model = kModel) {
-    if (task != nullptr) current.write("sim.txt", task);
-    if (model != nullptr) current.write("sim_showme.txt", model);
-  }
-  bool written() const { return current.exists("out.ini") || program.exists("out.ini"); }
-};
+using exercises::SimProgram;
+using exercises::state_text;
 
 std::string screen(const SimProgram& p) {
   return p.state()["screen"];
@@ -35,7 +18,7 @@ std::string screen(const SimProgram& p) {
 
 TEST(SimProgram, ATaskTypedInIsWrittenAtDoneWhereItCanBe) {
   for (const bool read_only : {false, true}) {
-    Task t;
+    SimTask t;
     if (read_only) t.files.deny_writes_in(t.program.path());
     SimProgram p("", t.files);
     ASSERT_EQ(p.state()["status"], "ready") << p.state()["message"];
@@ -75,7 +58,7 @@ TEST(SimProgram, ATaskTypedInIsWrittenAtDoneWhereItCanBe) {
 }
 
 TEST(SimProgram, ResetRestoresTheStartingDeviceAndClosingTheTabKeepsTheWork) {
-  Task t;
+  SimTask t;
   SimProgram p("3550", t.files);
   p.handle(typed({"enable", "configure terminal", "hostname Core"}));
   p.handle(sim_event("reset"));
@@ -101,7 +84,7 @@ TEST(SimProgram, TheStartingDeviceComesFromTheTranscriptElseTheLab) {
   for (const Case c :
        {Case{"", "Intro text\r\nDS2#show vlan\r\n", "DS2#"}, Case{"2950", nullptr, "Switch>"},
         Case{"basicip", "", "Router>"}, Case{"", "R1(config)#hostname R2\r\n", "R1(config)#"}}) {
-    Task t(kTask, c.model);
+    SimTask t(kSimTask, c.model);
     SimProgram p(c.lab, t.files);
     EXPECT_EQ(p.state()["prompt"], c.prompt) << c.lab;
     p.handle(sim_event("showme"));
@@ -109,6 +92,30 @@ TEST(SimProgram, TheStartingDeviceComesFromTheTranscriptElseTheLab) {
       EXPECT_EQ(p.state()["showme"], "This task has no model transcript.");
     }
   }
+}
+
+// The console knows the lab's device and, from the transcript, where the task puts each
+// setting: an address on a switch port waits for "no switchport", and one on another port
+// does not count.
+TEST(SimProgram, TheLabAndTheTranscriptDecideWhatCounts) {
+  SimTask t(kSimTask,
+            "Switch>enable\r\nSwitch#configure terminal\r\nSwitch(config)#interface fa0/1\r\n"
+            "Switch(config-if)#no switchport\r\n"
+            "Switch(config-if)#ip address 10.0.0.1 255.255.255.0\r\n");
+  SimProgram p("3550", t.files);
+  p.handle(typed({"en", "conf t", "interface fa0/2", "no switchport",
+                  "ip address 10.0.0.1 255.255.255.0", "interface fa0/1",
+                  "ip address 10.0.0.1 255.255.255.0"}));
+  EXPECT_NE(screen(p).find("% This port is a switch port"), std::string::npos) << screen(p);
+  p.handle(sim_event("close"));
+  const std::string before = t.program.read("out.ini");
+  EXPECT_EQ(before.find("executed_ip_address"), std::string::npos) << before;
+  EXPECT_EQ(before.find("interface_fa0/1_ip"), std::string::npos) << before;
+  p.handle(typed({"no switchport", "ip address 10.0.0.1 255.255.255.0"}));
+  p.handle(sim_event("done"));
+  const std::string after = t.program.read("out.ini");
+  EXPECT_NE(after.find("\r\nexecuted_ip_address_10.0.0.1_255.255.255.0=true"), std::string::npos);
+  EXPECT_NE(after.find("\r\ninterface_fa0/1_ip=10.0.0.1 255.255.255.0"), std::string::npos);
 }
 
 TEST(SimProgram, BadTasksShowAMessageAndWriteNothing) {
@@ -120,10 +127,10 @@ TEST(SimProgram, BadTasksShowAMessageAndWriteNothing) {
     const char* message_start;
   };
   for (const Case c : {Case{"", nullptr, false, "\"sim.txt\" cannot be read"},
-                       Case{"", kTask, true, "\"sim.txt\" cannot be read"},
+                       Case{"", kSimTask, true, "\"sim.txt\" cannot be read"},
                        Case{"", huge.c_str(), false, "\"sim.txt\" is larger"},
-                       Case{"bigswitch", kTask, false, "The simulator has no lab named"}}) {
-    Task t(c.task);
+                       Case{"bigswitch", kSimTask, false, "The simulator has no lab named"}}) {
+    SimTask t(c.task);
     if (c.unreadable) t.files.deny_reads_of(t.current / "sim.txt");
     SimProgram p(c.lab, t.files);
     EXPECT_EQ(p.state()["status"], "error");
@@ -137,7 +144,7 @@ TEST(SimProgram, BadTasksShowAMessageAndWriteNothing) {
 }
 
 TEST(SimProgram, LongLinesManyCommandsAndForeignEventsStayBounded) {
-  Task t;
+  SimTask t;
   SimProgram p("", t.files);
   p.handle(typed({std::string(100 * 1024, 'a')}));
   EXPECT_NE(screen(p).find("% The line is too long"), std::string::npos);
@@ -159,7 +166,7 @@ TEST(SimProgram, LongLinesManyCommandsAndForeignEventsStayBounded) {
 // A line of three-byte characters cut at the console's limit, a task saved in another
 // encoding: the page still gets the state, with marks where the text was not UTF-8.
 TEST(SimProgram, TextThatIsNotUtf8StillReachesThePage) {
-  Task t("Name the switch Caf\xE9.\r\n");
+  SimTask t("Name the switch Caf\xE9.\r\n");
   SimProgram p("", t.files);
   std::string euros;
   for (int i = 0; i < 200; ++i) euros += "\xE2\x82\xAC";

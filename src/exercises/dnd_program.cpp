@@ -1,15 +1,14 @@
-#include "app/exercise_program.hpp"
+#include "exercises/dnd_program.hpp"
 
 #include <algorithm>
 #include <numeric>
-#include <stdexcept>
 
 #include "banks/registry.hpp"
 #include "catalogue/catalogue.hpp"
 #include "exercises/dnd.hpp"
-#include "platform/errors.hpp"
+#include "exercises/result_file.hpp"
 
-namespace pv {
+namespace pv::exercises {
 namespace {
 
 bool within(std::span<const banks::DndExercise> list, const banks::DndExercise* e) {
@@ -51,54 +50,6 @@ std::vector<size_t> tray_order(const banks::DndExercise& e) {
 
 }  // namespace
 
-std::string plain_text(const std::string& html) {
-  std::string out;
-  for (size_t i = 0; i < html.size(); ++i) {
-    if (html[i] != '<') {
-      out += html[i];
-      continue;
-    }
-    const size_t end = html.find('>', i);
-    if (end == std::string::npos) break;
-    std::string tag = html.substr(i + 1, end - i - 1);
-    std::transform(tag.begin(), tag.end(), tag.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (tag.rfind("br", 0) == 0 || tag == "p" || tag == "/p") out += '\n';
-    i = end;
-  }
-  return out;
-}
-
-std::string without_launch_sentences(std::string text, std::string_view button) {
-  for (size_t at = text.find(button); at != std::string::npos; at = text.find(button)) {
-    const size_t before = text.find_last_of(".?!\n", at);
-    size_t start = before == std::string::npos ? 0 : before + 1;
-    while (start < at && text[start] == ' ') ++start;
-    const size_t stop = text.find_first_of(".\n", at + button.size());
-    size_t end = stop == std::string::npos ? text.size() : stop + (text[stop] == '.');
-    while (end < text.size() && text[end] == ' ') ++end;
-    text.erase(start, end - start);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
-  return text;
-}
-
-bool write_result(FileSystem& files, std::string_view content, std::string& error) {
-  for (const std::string& folder : {files.program_folder(), files.current_folder()}) {
-    try {
-      files.replace_atomic(folder + "out.ini", content);
-      return true;
-    } catch (const RuntimeError& e) {
-      error = e.description;
-    }
-  }
-  return false;
-}
-
-std::string state_text(const nlohmann::json& state) {
-  return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 const banks::DndExercise* exercise_named(const std::string& argument, std::string& question,
                                          std::string& message) {
   const size_t q = argument.find_last_of("Qq");
@@ -116,7 +67,7 @@ const banks::DndExercise* exercise_named(const std::string& argument, std::strin
         "No product has the code " + product + ", so exercise " + number + " cannot be shown.";
     return nullptr;
   }
-  const banks::DndExercise* e = exercises::find_exercise(product, std::stoi(number));
+  const banks::DndExercise* e = find_exercise(product, std::stoi(number));
   if (e == nullptr) {
     message = "Product " + product + " has no drag-and-drop exercise " + number + ".";
     return nullptr;
@@ -125,7 +76,7 @@ const banks::DndExercise* exercise_named(const std::string& argument, std::strin
   return e;
 }
 
-ExerciseProgram::ExerciseProgram(std::string argument, FileSystem& files) : files_(files) {
+DndProgram::DndProgram(std::string argument, FileSystem& files) : files_(files) {
   std::string question, message;
   exercise_ = exercise_named(argument, question, message);
   if (exercise_ == nullptr) {
@@ -146,39 +97,23 @@ ExerciseProgram::ExerciseProgram(std::string argument, FileSystem& files) : file
   state_["targets"] = std::move(targets);
 }
 
-void ExerciseProgram::fail(const std::string& message) {
-  state_ = {{"status", "error"}, {"message", message}};
+bool DndProgram::valid(std::string_view type, const nlohmann::json& event) const {
+  if (type != "done") return false;
+  const auto placement = event.find("placement");
+  if (placement == event.end() || !placement->is_array()) return false;
+  if (exercise_ != nullptr && placement->size() > exercise_->items.size()) return false;
+  return std::all_of(placement->begin(), placement->end(),
+                     [](const nlohmann::json& p) { return p.is_number_integer(); });
 }
 
-void ExerciseProgram::handle(const nlohmann::json& events) {
-  for (const nlohmann::json& event : events) {
-    const std::string type = event.is_object() ? event.value("type", "") : "";
-    if (type == "alive") continue;
-    if (type != "done" || !event.contains("placement") || !event["placement"].is_array())
-      throw std::invalid_argument("not an event of the exercise");
-    if (exercise_ != nullptr && state_["status"] == "ready") done(event["placement"]);
-  }
-}
-
-void ExerciseProgram::done(const nlohmann::json& placement) {
+void DndProgram::act(std::string_view, const nlohmann::json& event) {
   std::vector<int> places;
-  for (const nlohmann::json& p : placement) {
-    if (!p.is_number_integer() || places.size() >= exercise_->items.size())
-      throw std::invalid_argument("not a placement of the exercise");
-    places.push_back(p.get<int>());
-  }
-  const bool right = exercises::is_solution(*exercise_, places);
+  for (const nlohmann::json& p : event["placement"]) places.push_back(p.get<int>());
+  const bool right = is_solution(*exercise_, places);
   const std::string content =
       std::string("[Answer]\r\nresult=") + (right ? "Success" : "Failure") + "\r\n";
   std::string error;
-  if (write_result(files_, content, error)) {
-    state_["status"] = "saved";
-    state_["message"] = "Your answer is saved. Return to the test and click Next.";
-    return;
-  }
-  state_["status"] = "unsaved";
-  state_["message"] = "Your answer could not be saved (" + error +
-                      "): neither the program folder nor the current folder can be written.";
+  record_write(write_result(files_, content, error), error, "answer");
 }
 
-}  // namespace pv
+}  // namespace pv::exercises
