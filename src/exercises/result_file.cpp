@@ -28,6 +28,16 @@ std::string dialog_result(const std::string& app_folder) {
   return app_folder + std::string(kDialogResult);
 }
 
+std::string result_to_read(const FileSystem& files) {
+  const std::string in_program_folder = result_in_program_folder(files);
+  return files.exists(in_program_folder) ? in_program_folder : result_in_current_folder();
+}
+
+void remove_results(FileSystem& files) {
+  skip([&] { files.remove_every_case(result_in_program_folder(files)); });
+  skip([&] { files.remove_every_case(result_in_current_folder()); });
+}
+
 bool write_result(FileSystem& files, std::string_view content, std::string& error) {
   for (const std::string& file : {result_in_program_folder(files), result_in_current_folder()}) {
     try {

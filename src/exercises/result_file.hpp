@@ -24,6 +24,13 @@ std::string result_in_current_folder();
 // The dialog programs' result under `app_folder` (which ends in "/").
 std::string dialog_result(const std::string& app_folder);
 
+// The result the test window reads: the program folder's when there is one, else the
+// current folder's.
+std::string result_to_read(const FileSystem& files);
+// Removes the result in both folders, in every letter case; a failure in one leaves the
+// other to go.
+void remove_results(FileSystem& files);
+
 // Writes the result by atomic replace where it can; false and the last error when
 // neither folder can be written.
 bool write_result(FileSystem& files, std::string_view content, std::string& error);

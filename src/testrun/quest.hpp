@@ -46,8 +46,7 @@ class quest final : public SystemForm {
 
   // Grading and the live score.
   void check_answer();
-  // A value of the exercise programs' result file, wherever the program could write it.
-  std::string exercise_result(const std::string& section, const std::string& key);
+  void record_the_verdict(QuestionRecord& record, const QuestionRecord& shown);
   void calculate_score();
   void count_category_questions();
   // Composes the explanation of questions(current_record) and shows it modally in the

@@ -24,8 +24,59 @@ int record_of(const Shared& g, int k) {
   return record;
 }
 
-bool result_is_success(const std::string& result) {
+// A value of the exercise programs' result file, wherever the program could write it;
+// presentation removed a stale one in both folders.
+std::string exercise_result(System& sys, const std::string& section, const std::string& key) {
+  return read_ini_value(sys, section, key, exercises::result_to_read(sys.files));
+}
+
+// The verdict of each kind of question: true when right. A router-simulator task holds
+// checks of the values its program wrote; the file stays until the next such task is
+// presented, which removes it in both folders.
+bool simulator_verdict(System& sys, const QuestionRecord& shown) {
+  return simulator_checks_pass(
+      shown, [&](const std::string& key) { return exercise_result(sys, "general", key); });
+}
+
+// A drag-and-drop exercise: its program's result, removed once read.
+bool drag_and_drop_verdict(System& sys) {
+  const std::string result = exercise_result(sys, "Answer", "result");
+  exercises::remove_results(sys.files);
   return result == "Success";
+}
+
+// The dialog simulators keep a result of their own, removed once read.
+bool dialog_verdict(System& sys) {
+  const std::string file = exercises::dialog_result(sys.g.app_folder);
+  const std::string result = read_ini_value(sys, "Answer", "result", file);
+  skip([&] { sys.files.remove_every_case(file); });
+  return result == "Success";
+}
+
+// A fill-in: the reply, which is also what the learner chose.
+bool fill_in_verdict(Shared& g, const QuestionRecord& record, const QuestionRecord& shown) {
+  g.chosen_letters[g.current_record] = record.Reply;
+  return fill_in_matches(record.Reply, shown);
+}
+
+// Marked choices: every correct one marked and no other; the letters marked are kept.
+bool choices_verdict(Shared& g, const QuestionRecord& record, const QuestionRecord& shown) {
+  bool right = true;
+  for (int i = 1; i <= 6; ++i) {
+    const int16_t marked = record.Choice[i] == 1 ? 1 : 0;
+    if (marked == 1) g.chosen_letters[g.current_record] += std::string(" ") + char('A' + i - 1);
+    if (marked != shown.Correct[i]) right = false;
+  }
+  return right;
+}
+
+bool verdict(System& sys, const QuestionRecord& record, const QuestionRecord& shown) {
+  const std::string& marker = shown.DiagramFile[1];
+  if (marker == "xxsim") return simulator_verdict(sys, shown);
+  if (marker == "xxxdnd") return drag_and_drop_verdict(sys);
+  if (marker == "xxxmssim" || marker == "xxxmssim2") return dialog_verdict(sys);
+  if (ucase(pv::left(shown.Type, 4)) == "FILL") return fill_in_verdict(sys.g, record, shown);
+  return choices_verdict(sys.g, record, shown);
 }
 
 }  // namespace
@@ -35,65 +86,28 @@ void quest::check_answer() {
   const QuestionRecord& shown = g.current_question;
   skip([&] { g.answer_verdict = kRight; });
   skip([&] { g.chosen_letters[g.current_record].clear(); });
-  const int c = shown.Category == 0 ? 1 : shown.Category;
-  const std::string& marker = shown.DiagramFile[1];
   skip([&] {
-    if (marker == "xxsim") {
-      // The file stays until the next such task is presented, which removes it in both
-      // folders.
-      const bool right = simulator_checks_pass(
-          shown, [&](const std::string& key) { return exercise_result("general", key); });
-      if (!right) g.answer_verdict = kWrong;
-    } else if (marker == "xxxdnd") {
-      const std::string result = exercise_result("Answer", "result");
-      skip([&] { sys.files.remove_every_case(exercises::result_in_program_folder(sys.files)); });
-      skip([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
-      if (!result_is_success(result)) g.answer_verdict = kWrong;
-    } else if (marker == "xxxmssim" || marker == "xxxmssim2") {
-      const std::string file = exercises::dialog_result(g.app_folder);
-      const std::string result = read_ini_value(sys, "Answer", "result", file);
-      skip([&] { sys.files.remove_every_case(file); });
-      if (!result_is_success(result)) g.answer_verdict = kWrong;
-    } else if (ucase(pv::left(shown.Type, 4)) == "FILL") {
-      g.chosen_letters[g.current_record] = record.Reply;
-      if (!fill_in_matches(record.Reply, shown)) g.answer_verdict = kWrong;
-    } else {
-      for (int i = 1; i <= 6; ++i) {
-        const int16_t marked = record.Choice[i] == 1 ? 1 : 0;
-        if (marked == 1) g.chosen_letters[g.current_record] += std::string(" ") + char('A' + i - 1);
-        if (marked != shown.Correct[i]) g.answer_verdict = kWrong;
-      }
-    }
+    if (!verdict(sys, record, shown)) g.answer_verdict = kWrong;
   });
-  if (g.answer_verdict == kRight) {
-    skip([&] { g.missed_flags[shown.Number] = "0"; });
-    skip([&] {
-      if (record.State != 1) ++g.category_right[c];
-    });
-    skip([&] { record.State = 1; });
-    if (g.show_answer_right == 1) skip([&] { show_answer(); });
-  } else {
-    skip([&] { g.missed_flags[shown.Number] = "1"; });
-    skip([&] {
-      if (record.State == 1)
-        g.category_right[c] = static_cast<int16_t>(std::max(0, g.category_right[c] - 1));
-    });
-    skip([&] { record.State = 2; });
-    if (g.show_answer_wrong == 1) skip([&] { show_answer(); });
-  }
+  record_the_verdict(record, shown);
   if (closed()) return;  // the time ran out while the explanation was open
   skip([&] { calculate_score(); });
   skip([&] { count_category_questions(); });
 }
 
-std::string quest::exercise_result(const std::string& section, const std::string& key) {
-  // The current folder's result when the program folder has none (an installed program
-  // cannot write there); presentation removed a stale one in both.
-  if (sys.files.exists(exercises::result_in_program_folder(sys.files)))
-    return read_out_ini(sys, section, key);
-  std::string value;
-  skip([&] { value = read_ini_value(sys, section, key, exercises::result_in_current_folder()); });
-  return value;
+// The verdict in the question's flag for next time, its category's count of right answers
+// and its state; then its explanation, when the learner asked to see it for such a verdict.
+void quest::record_the_verdict(QuestionRecord& record, const QuestionRecord& shown) {
+  const bool right = g.answer_verdict == kRight;
+  const int c = shown.Category == 0 ? 1 : shown.Category;
+  skip([&] { g.missed_flags[shown.Number] = right ? "0" : "1"; });
+  skip([&] {
+    if (right && record.State != 1) ++g.category_right[c];
+    if (!right && record.State == 1)
+      g.category_right[c] = static_cast<int16_t>(std::max(0, g.category_right[c] - 1));
+  });
+  skip([&] { record.State = right ? 1 : 2; });
+  if ((right ? g.show_answer_right : g.show_answer_wrong) == 1) skip([&] { show_answer(); });
 }
 
 void quest::calculate_score() {

@@ -148,6 +148,10 @@ TEST_P(Verdicts, EveryKindIsGradedByItsRule) {
   if (v.gone != nullptr) {
     EXPECT_FALSE(app->program_folder.exists(v.gone));
   }
+  if (shown.DiagramFile[1] == "xxxdnd") {  // read once, then gone from both folders
+    EXPECT_FALSE(app->program_folder.exists("out.ini") || app->program_folder.exists("OUT.INI"));
+    EXPECT_FALSE(app->current.exists("out.ini"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Verdicts, ::testing::ValuesIn(kVerdicts),

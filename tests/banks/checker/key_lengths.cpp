@@ -74,16 +74,16 @@ std::string key_lengths_text(const KeyLengths& k) {
 
 std::vector<std::string> key_length_failures(const KeyLengths& k) {
   std::vector<std::string> out;
-  const auto apart = [&out](const char* place, const KeyPlace& p, bool above_only) {
+  const auto apart = [&out](const char* place, const KeyPlace& p) {
     const double by = p.share - p.chance;
-    if (by > kPoints || (!above_only && -by > kPoints))
+    if (std::abs(by) > kPoints)
       out.push_back("the key is " + place_text(place, p) + ", more than " +
                     std::to_string(kPoints) + " points " + (by > 0 ? "above" : "below") +
                     " chance");
   };
-  apart("a shortest option", k.shortest, false);
-  apart("one of the two longest", k.two_longest, false);
-  apart("a longest option", k.longest, true);
+  apart("a shortest option", k.shortest);
+  apart("one of the two longest", k.two_longest);
+  apart("a longest option", k.longest);
   return out;
 }
 

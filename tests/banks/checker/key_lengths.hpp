@@ -1,6 +1,7 @@
 // Where the key of a single-answer record stands by length among its options, over a whole
 // bank, beside where a key drawn at random among the same options would stand. A test-wise
-// learner who strikes out the shortest option, or keeps the two longest, must gain nothing.
+// learner who strikes out the shortest option, keeps the two longest, or picks or shuns the
+// longest, must gain nothing.
 #pragma once
 
 #include <string>
@@ -32,9 +33,8 @@ KeyLengths key_lengths(const Shared& g);
 // "58 single-answer keys: a shortest option 24.1 % (chance 30.9 %), ...".
 std::string key_lengths_text(const KeyLengths& k);
 
-// One line per place the keys hold too often or too rarely: a shortest option and one of
-// the two longest within 3 points of chance either way, the longest option no more than 3
-// points above it.
+// One line per place the keys hold too often or too rarely: each place within 3 points of
+// chance either way, since a key that is never the longest tells as much as one that always is.
 std::vector<std::string> key_length_failures(const KeyLengths& k);
 
 }  // namespace pv::bankcheck

@@ -75,8 +75,11 @@ TEST(KeyLengths, ABankOutOfBoundsIsNamedPlaceByPlace) {
             "4 single-answer keys: a shortest option 25.0 % (chance 27.5 %), one of the two "
             "longest 50.0 % (chance 50.0 %), a longest option 0.0 % (chance 25.0 %)");
   const std::pair<KeyLengths, std::vector<std::string>> cases[] = {
-      // Within 3 points, and the longest option rarely the key: nothing to report.
-      {{100, {22, 25}, {53, 50}, {10, 25}}, {}},
+      // Every place within 3 points of chance: nothing to report.
+      {{100, {22, 25}, {53, 50}, {22.1, 25}}, {}},
+      {{100, {25, 25}, {50, 50}, {21.9, 25}},
+       {"the key is a longest option 21.9 % (chance 25.0 %), more than 3 points below "
+        "chance"}},
       {{100, {21.9, 25}, {50, 50}, {25, 25}},
        {"the key is a shortest option 21.9 % (chance 25.0 %), more than 3 points below "
         "chance"}},
@@ -86,6 +89,18 @@ TEST(KeyLengths, ABankOutOfBoundsIsNamedPlaceByPlace) {
         "the key is a longest option 28.1 % (chance 25.0 %), more than 3 points above chance"}},
   };
   for (const auto& [k, expected] : cases) EXPECT_EQ(key_length_failures(k), expected);
+}
+
+// A learner who never picks the longest option gains when the key is never the longest, even
+// with the shortest and the two longest at chance.
+TEST(KeyLengths, AKeyNeverTheLongestFails) {
+  const std::vector<std::string> options = {"a", "bb", "ccc", "dddd"};
+  const KeyLengths k =
+      key_lengths(*bank_of({{options, {3}}, {options, {3}}, {options, {1}}, {options, {2}}}));
+  EXPECT_EQ(key_length_failures(k),
+            std::vector<std::string>{"the key is a longest option 0.0 % (chance 25.0 %), more "
+                                     "than 3 points below chance"})
+      << key_lengths_text(k);
 }
 
 }  // namespace
