@@ -1,11 +1,23 @@
 // The cost of a test in the engine: presenting one question with its page (every Next,
 // Back and font change does it), and a whole 50-question test from Start to the score
 // report, driven headless with the fakes of the tests.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "core/welcome.hpp"
 #include "setup/pick_a_quiz.hpp"
@@ -52,39 +64,149 @@ void BM_ShowQuestSixAnswers(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowQuestSixAnswers)->Unit(benchmark::kMicrosecond);
 
-// What the program spends on top of the engine: the front-end publishing what changed
-// after every event and before every wait, as the page polls it.
-struct Published {
-  std::unique_ptr<pv::FrontEnd> front;
-  uint64_t page_bytes = 0;  // of each new question page
-};
-
-// The CPU time of this thread, in microseconds.
-double thread_cpu_us() {
+// The CPU time of a clock (this thread's, the process's, another thread's), in
+// microseconds.
+double cpu_us(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-struct TestRun {
-  uint64_t nexts = 0, patch_bytes = 0, page_bytes = 0;
-  double cpu_us = 0;  // from Start to the score report
+// A page's poll as a thread of its own: the state streamed from the program's server, read
+// as it comes and dropped, asked again when a stream ends.
+class PageReader {
+ public:
+  explicit PageReader(pv::WebServer& server) : server_(server), thread_([this] { run(); }) {
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return clock_ready_; });
+  }
+  ~PageReader() {
+    stop_ = true;
+    thread_.join();
+  }
+  PageReader(const PageReader&) = delete;
+  PageReader& operator=(const PageReader&) = delete;
+
+  // The CPU the reader has spent, in microseconds.
+  double spent_us() const { return cpu_us(clock_); }
+  // Waits until the page has read the state `version` (or a second has passed).
+  void wait_for(uint64_t version) {
+    std::unique_lock lock(mutex_);
+    read_.wait_for(lock, std::chrono::seconds(1), [&] { return version_ >= version; });
+  }
+
+ private:
+  void run() {
+    {
+      std::lock_guard lock(mutex_);
+      pthread_getcpuclockid(pthread_self(), &clock_);
+      clock_ready_ = true;
+    }
+    started_.notify_all();
+    while (!stop_) read_stream();
+  }
+  // One streamed reply, from the version read last, to its end.
+  void read_stream() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(server_.port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string request =
+        "GET /api/state?patch=1&stream=1&after=" + std::to_string(version_) +
+        "&s=" + server_.secret() +
+        " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_.port()) + "\r\n\r\n";
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+      std::string held;
+      char buf[65536];
+      while (!stop_) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        held.append(buf, static_cast<size_t>(n));
+        note_versions(held);
+      }
+    }
+    ::close(fd);
+  }
+  // The version of each whole line read, as the page takes it.
+  void note_versions(std::string& held) {
+    constexpr std::string_view kVersion = "{\"version\":";
+    for (size_t nl; (nl = held.find('\n')) != std::string::npos; held.erase(0, nl + 1)) {
+      const size_t at = held.find(kVersion);  // after the chunk's size
+      if (at > nl) continue;
+      std::lock_guard lock(mutex_);
+      version_ = std::strtoull(held.c_str() + at + kVersion.size(), nullptr, 10);
+      read_.notify_all();
+    }
+  }
+
+  pv::WebServer& server_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable started_, read_;
+  bool clock_ready_ = false;
+  clockid_t clock_{};
+  uint64_t version_ = 0;
+  std::thread thread_;
 };
 
-// Start, then for each of the 50 questions a mark and Next, the last one ending the test;
-// wrong answers open the explanation window, which is closed. With `publish` the
-// front-end publishes as in the program. The setup is left out of the timing.
-TestRun whole_test(benchmark::State& state, bool publish) {
-  state.PauseTiming();
+// What the program spends on top of the engine: the front-end publishing what changed
+// after every event and before every wait, and its server streaming each change to a page.
+struct Published {
+  std::unique_ptr<pv::FrontEnd> front;
+  std::unique_ptr<PageReader> page;
+};
+
+struct TestRun {
+  uint64_t nexts = 0, patch_bytes = 0, page_bytes = 0;
+  // From Start to the score report: the engine's thread, and every thread of the program
+  // (the page's reader left out).
+  double thread_us = 0, program_us = 0;
+};
+
+// How a whole test is run: with the front-end publishing, with a page reading the
+// stream, and with an answer marked on each question (a wrong one's explanation shown).
+struct Flow {
+  bool publish = false;
+  bool page = false;
+  bool answered = true;
+};
+
+// The program on the setup window: as it comes, or as the browser suite's Next test sets
+// it (no explanation for a wrong answer, the book quiz).
+std::unique_ptr<TestProgram> program_for(const Flow& flow) {
   auto app = program_on_setup();
+  if (!flow.answered) {
+    pv::pick_a_quiz& setup = app->forms().get<pv::pick_a_quiz>();
+    app->click(setup.answer_when_wrong);
+    app->click(setup.which_quiz[1]);
+  }
+  return app;
+}
+
+// Start, then for each question a mark (when the flow answers) and Next, the last one
+// ending the test; wrong answers open the explanation window, which is closed. The setup
+// is left out of the timing.
+TestRun whole_test(benchmark::State& state, const Flow& flow) {
+  state.PauseTiming();
+  auto app = program_for(flow);
   pv::Shared& g = app->g();
   Published published;
-  if (publish) {
+  if (flow.publish) {
     pv::Program& p = *app->program;
     published.front =
         std::make_unique<pv::FrontEnd>(p.loop(), p.input(), p.screen(), pv::WebServer::Options{});
     published.front->attach(p.loop(), [&g] { return g.media_folder; });
-    published.front->publish();
+    if (flow.page) {
+      published.front->start();
+      published.page = std::make_unique<PageReader>(published.front->server());
+    } else {
+      published.front->publish();
+    }
   }
   // A wrong answer shows its explanation in a window that waits until it is closed.
   app->program->loop().idle = [&app] {
@@ -94,7 +216,9 @@ TestRun whole_test(benchmark::State& state, bool publish) {
   };
   TestRun run;
   state.ResumeTiming();
-  const double start = thread_cpu_us();
+  const double thread_start = cpu_us(CLOCK_THREAD_CPUTIME_ID);
+  const double process_start = cpu_us(CLOCK_PROCESS_CPUTIME_ID);
+  const double page_start = published.page ? published.page->spent_us() : 0;
   app->click(app->forms().get<pv::pick_a_quiz>().Command1);
   pv::quest& w = app->forms().get<pv::quest>();
   const auto published_bytes = [&] { return published.front ? published.front->patch_bytes() : 0; };
@@ -104,15 +228,21 @@ TestRun whole_test(benchmark::State& state, bool publish) {
   for (int k = 1; k <= questions; ++k) {
     if (k == questions) until_last = published_bytes();
     pv::HtmlDocument& doc = w.WebBrowser1.document;
-    if (!doc.set_checked({"frm", "radio1", 0}, true)) doc.set_checked({"frm", "ans1", 0}, true);
+    if (flow.answered && !doc.set_checked({"frm", "radio1", 0}, true))
+      doc.set_checked({"frm", "ans1", 0}, true);
     app->click(w.cmd_buttons[0]);
     if (k < questions) run.page_bytes += doc.html().size();
   }
-  run.cpu_us = thread_cpu_us() - start;
+  // The page has the last change: what the server spent sending it is counted.
+  if (published.page) published.page->wait_for(published.front->server().version());
+  run.thread_us = cpu_us(CLOCK_THREAD_CPUTIME_ID) - thread_start;
+  run.program_us = cpu_us(CLOCK_PROCESS_CPUTIME_ID) - process_start -
+                   (published.page ? published.page->spent_us() - page_start : 0);
   if (app->forms().find<pv::quest>() != nullptr) state.SkipWithError("the test did not end");
   state.PauseTiming();
   run.nexts = static_cast<uint64_t>(questions);
   run.patch_bytes = until_last - before;
+  published.page.reset();
   published.front.reset();
   app.reset();
   state.ResumeTiming();
@@ -124,7 +254,7 @@ TestRun whole_test(benchmark::State& state, bool publish) {
 void BM_WholeFiftyQuestionTest(benchmark::State& state) {
   uint64_t nexts = 0, patch_bytes = 0, page_bytes = 0;
   for (auto _ : state) {
-    const TestRun run = whole_test(state, state.range(0) == 1);
+    const TestRun run = whole_test(state, {.publish = state.range(0) == 1});
     nexts += run.nexts;
     patch_bytes += run.patch_bytes;
     page_bytes += run.page_bytes;
@@ -145,23 +275,27 @@ BENCHMARK(BM_WholeFiftyQuestionTest)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-// The program's CPU per Next (the engine and the front-end publishing) beside the engine's
-// own, the two runs taking turns; the goal is a program within 3 times its engine.
+// The program's CPU per Next beside the engine's own, the two runs taking turns, each a
+// test Next after Next as the browser suite takes it. The program's is every thread of it
+// (the engine's, the server's) with a page reading the stream; the page's clicks come in
+// directly, not as requests (the browser suite counts those). The bound: 3 times.
 void BM_ProgramBesideEngine(benchmark::State& state) {
-  double engine_us = 0, program_us = 0;
+  double engine_us = 0, program_us = 0, main_us = 0;
   uint64_t nexts = 0;
   for (auto _ : state) {
-    engine_us += whole_test(state, false).cpu_us;
-    const TestRun run = whole_test(state, true);
-    program_us += run.cpu_us;
+    engine_us += whole_test(state, {.answered = false}).thread_us;
+    const TestRun run = whole_test(state, {.publish = true, .page = true, .answered = false});
+    program_us += run.program_us;
+    main_us += run.thread_us;
     nexts += run.nexts;
   }
   if (nexts == 0) return;
   const auto n = static_cast<double>(nexts);
   state.counters["engine_us_per_next"] = engine_us / n;
   state.counters["program_us_per_next"] = program_us / n;
+  state.counters["server_us_per_next"] = (program_us - main_us) / n;
   state.counters["program_over_engine"] = engine_us > 0 ? program_us / engine_us : 0;
-  state.counters["floor_ratio"] = 3;
+  state.counters["bound"] = 3;
 }
 BENCHMARK(BM_ProgramBesideEngine)->Unit(benchmark::kMillisecond);
 

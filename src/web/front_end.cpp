@@ -5,6 +5,7 @@
 #include "platform/event_loop.hpp"
 #include "platform/user_input.hpp"
 #include "web/input.hpp"
+#include "web/json_text.hpp"
 #include "web/snapshot.hpp"
 
 namespace pv {
@@ -93,8 +94,7 @@ void FrontEnd::publish() {
   const nlohmann::json changes = snapshot_.update(input_.forms(), std::move(state));
   if (changes.is_array() && changes.empty()) return;
   std::string patch;
-  if (!changes.is_null())
-    patch = changes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!changes.is_null()) patch = json_text(changes);
   patch_bytes_ += patch.size();
   server_.publish(snapshot_.writer(), std::move(patch));
 }

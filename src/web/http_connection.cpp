@@ -116,6 +116,9 @@ void Server::read_from(Connection& c) {
     }
     c.in.append(buf, static_cast<size_t>(n));
     advance(c);
+    // Less than asked for: the socket is empty for now (the poll says when it is not),
+    // so no call is spent to hear that it would block.
+    if (static_cast<size_t>(n) < want) break;
   }
   after_peer_closed(c);
 }
@@ -381,34 +384,48 @@ bool Server::fill_from_file(Connection& c) {
   return true;
 }
 
+size_t Server::Connection::unsent(iovec* parts, size_t most) const {
+  size_t n = 0;
+  if (out_at < out.size() && n < most)
+    parts[n++] = {const_cast<char*>(out.data()) + out_at, out.size() - out_at};
+  for (size_t p = piece, at = piece_at; p < pieces.size() && n < most; ++p, at = 0)
+    if (at < pieces[p]->size())
+      parts[n++] = {const_cast<char*>(pieces[p]->data()) + at, pieces[p]->size() - at};
+  return n;
+}
+
+void Server::Connection::sent(size_t n) {
+  const size_t head = std::min(n, out.size() - out_at);
+  out_at += head;
+  n -= head;
+  while (piece < pieces.size() && n >= pieces[piece]->size() - piece_at) {
+    n -= pieces[piece]->size() - piece_at;
+    ++piece;
+    piece_at = 0;
+  }
+  piece_at += n;
+}
+
+// Each send on the loopback costs a trip through the network stack and wakes the reader,
+// so what is ready of a reply (a stream's part is three pieces) goes out in one call.
 void Server::write_to(Connection& c) {
   while (!c.closed) {
-    const std::string* buf = nullptr;
-    size_t* at = nullptr;
-    if (c.out_at < c.out.size()) {
-      buf = &c.out;
-      at = &c.out_at;
-    } else if (c.piece < c.pieces.size()) {
-      if (c.piece_at >= c.pieces[c.piece]->size()) {
-        ++c.piece;
-        c.piece_at = 0;
-        continue;
-      }
-      buf = c.pieces[c.piece].get();
-      at = &c.piece_at;
-    } else if (c.file_left > 0) {
+    iovec parts[16];
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = c.unsent(parts, std::size(parts));
+    if (message.msg_iovlen == 0) {
+      if (c.file_left == 0) break;
       if (!fill_from_file(c)) c.closed = true;
       continue;
-    } else {
-      break;
     }
-    const ssize_t n = ::send(c.fd.get(), buf->data() + *at, buf->size() - *at, MSG_NOSIGNAL);
+    const ssize_t n = ::sendmsg(c.fd.get(), &message, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) c.closed = true;
       return;
     }
-    *at += static_cast<size_t>(n);
+    c.sent(static_cast<size_t>(n));
     enter(c, c.phase, limits_.send_time);  // the client takes bytes: its time starts again
   }
   if (!c.closed) next_request(c);

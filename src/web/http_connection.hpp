@@ -1,6 +1,8 @@
 // One client connection of the server and the phase it is in. Server thread only.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +46,11 @@ struct Server::Connection {
     return phase == Phase::Sending || phase == Phase::StreamSending ||
            phase == Phase::StreamSendingWoken;
   }
+  // What is left of the head and the pieces, as at most `most` parts for one call that
+  // sends them all; how many.
+  size_t unsent(iovec* parts, size_t most) const;
+  // Moves past `n` bytes of the head, then of the pieces.
+  void sent(size_t n);
 
   UniqueFd fd;
   Phase phase = Phase::Head;

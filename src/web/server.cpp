@@ -18,6 +18,7 @@
 #include "platform/unique_fd.hpp"
 #include "platform/vbtext.hpp"
 #include "web/http.hpp"
+#include "web/json_text.hpp"
 #include "web/page.hpp"
 #include "web/page_script.hpp"
 
@@ -528,11 +529,7 @@ void WebServer::publish(std::string state) {
 }
 
 void WebServer::publish(std::shared_ptr<const nlohmann::json> state, std::string patch) {
-  publish(
-      [state = std::move(state)] {
-        return state->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-      },
-      std::move(patch));
+  publish([state = std::move(state)] { return json_text(*state); }, std::move(patch));
 }
 
 void WebServer::publish(std::function<std::string()> write_state, std::string patch) {

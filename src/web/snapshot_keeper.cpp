@@ -1,9 +1,11 @@
 // How a change is found: the state kept from one publish to the next, each part compared
 // as cheap bytes and only the members whose bytes moved built again as JSON.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
 
+#include "web/json_text.hpp"
 #include "web/snapshot.hpp"
 #include "web/snapshot_fields.hpp"
 #include "web/state_patch.hpp"
@@ -19,6 +21,15 @@ struct Mark {
   const char* name;
   size_t at;
 };
+
+// A value as bytes, tagged with its size.
+template <class T>
+std::array<char, 1 + sizeof(T)> tagged(T v) {
+  std::array<char, 1 + sizeof(T)> bytes;
+  bytes[0] = static_cast<char>(sizeof v);
+  std::memcpy(bytes.data() + 1, &v, sizeof v);
+  return bytes;
+}
 
 // Writes the same values as bytes that differ whenever the JSON would: each value tagged
 // with its size, each text with its length. Far cheaper than the JSON, it tells which
@@ -53,8 +64,8 @@ class KeySink {
   }
   template <class T>
   void raw(T v) {
-    out_ += static_cast<char>(sizeof v);
-    out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    const auto bytes = tagged(v);
+    out_.append(bytes.data(), bytes.size());
   }
   template <class F>
   void nest(const char* key, char open, char close, F& fill) {
@@ -68,6 +79,48 @@ class KeySink {
   std::string& out_;
   std::vector<Mark>& marks_;
   int depth_ = 0;
+};
+
+// Reads the same values against the bytes a KeySink wrote for them last time, writing
+// nothing: on each publish most parts are as they were, and this says so without making
+// their bytes again.
+class SameSink {
+ public:
+  explicit SameSink(std::string_view kept) : kept_(kept) {}
+  template <class T>
+  requires std::is_arithmetic_v<T>
+  void put(const char*, T v) {
+    const auto bytes = tagged(v);
+    match(std::string_view(bytes.data(), bytes.size()));
+  }
+  void put(const char* key, std::string_view text) {
+    put(key, text.size());
+    match(text);
+  }
+  void put(const char* key, Colour c) { put(key, c.value); }
+  template <class F>
+  void object(const char*, F&& fill) {
+    match("{");
+    fill(*this);
+    match("}");
+  }
+  template <class F>
+  void array(const char*, F&& fill) {
+    match("[");
+    fill(*this);
+    match("]");
+  }
+  bool same() const { return same_ && at_ == kept_.size(); }
+
+ private:
+  void match(std::string_view bytes) {
+    same_ = same_ && kept_.size() - at_ >= bytes.size() &&
+            std::memcmp(kept_.data() + at_, bytes.data(), bytes.size()) == 0;
+    if (same_) at_ += bytes.size();
+  }
+  std::string_view kept_;
+  size_t at_ = 0;
+  bool same_ = true;
 };
 
 }  // namespace
@@ -134,9 +187,7 @@ struct SnapshotKeeper::Published {
   std::shared_ptr<const json> rest;
   std::vector<Window> windows;
 
-  static std::string text(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-  }
+  static std::string text(const json& j) { return json_text(j); }
   // The members of an object as text, each followed by a comma.
   static void write_members(const Members& members, std::string& out) {
     for (const auto& [name, value] : members) {
@@ -193,12 +244,16 @@ SnapshotKeeper::~SnapshotKeeper() = default;
 // `path` (which makes the path of a member, or of the part for a null name) when asked.
 template <class Fill, class Path>
 void SnapshotKeeper::renew(Kept& kept, const Fill& fill, const Path& path, json* changes) {
+  if (kept.members) {
+    SameSink as_before(kept.key);
+    fill(as_before);
+    if (as_before.same()) return;
+  }
   Kept& now = *scratch_;
   now.key.clear();
   now.marks.clear();
   KeySink keys(now.key, now.marks);
   fill(keys);
-  if (kept.members && now.key == kept.key) return;
   const bool same = kept.members && same_members(kept.marks, now.marks);
   std::vector<bool> pick(now.marks.size(), true);
   for (size_t m = 0; same && m < pick.size(); ++m)

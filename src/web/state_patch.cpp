@@ -1,16 +1,22 @@
 #include "web/state_patch.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "web/json_text.hpp"
+
 namespace pv {
 namespace {
 
 using nlohmann::json;
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Texts at least this long that keep some of their start or end are sent as a splice.
 constexpr size_t kSpliceFrom = 256;
@@ -57,15 +63,18 @@ void compare(const json& a, const json& b, std::vector<Step>& path, json& out);
 std::optional<size_t> utf16_units(std::string_view s) {
   size_t units = 0;
   for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t n = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return std::nullopt;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return std::nullopt;
-    const auto second = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
-    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) ||
-        (c == 0xF0 && second < 0x90) || (c == 0xF4 && second >= 0x90))
-      return std::nullopt;  // too long a form, a surrogate, or beyond U+10FFFF
+    // Plain ASCII (most of a question page) eight bytes at a time.
+    if (i + 8 <= s.size()) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, s.data() + i, 8);
+      if ((eight & kHighBits) == 0) {
+        units += 8;
+        i += 8;
+        continue;
+      }
+    }
+    const size_t n = utf8_sequence(s, i);
+    if (n == 0) return std::nullopt;
     units += n == 4 ? 2 : 1;
     i += n;
   }
@@ -81,9 +90,14 @@ bool continuation(std::string_view s, size_t at) {
 bool splice(std::string_view a, std::string_view b, const std::vector<Step>& path, json& out) {
   if (b.size() < kSpliceFrom) return false;
   const size_t most = std::min(a.size(), b.size());
+  // Compared eight bytes at a time while they match (a page is some thousands).
   size_t head = 0;
+  while (head + 8 <= most && std::memcmp(a.data() + head, b.data() + head, 8) == 0) head += 8;
   while (head < most && a[head] == b[head]) ++head;
   size_t tail = 0;
+  while (tail + 8 <= most - head &&
+         std::memcmp(a.data() + a.size() - tail - 8, b.data() + b.size() - tail - 8, 8) == 0)
+    tail += 8;
   while (tail < most - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
   while (head > 0 && (continuation(a, head) || continuation(b, head))) --head;
   while (tail > 0 && (continuation(a, a.size() - tail) || continuation(b, b.size() - tail))) --tail;

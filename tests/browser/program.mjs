@@ -1,7 +1,7 @@
 // Starts the program on a loopback port and opens its page in headless Chromium (Debian's
 // build; playwright-core never downloads a browser).
-import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test as nodeTest } from 'node:test';
@@ -38,9 +38,16 @@ export function closedAfter(t, ...handles) {
 // Whatever a file's tests left open (one failed before closing, or ran out of time) is
 // closed after its last test, and a program that outlives even that is killed on exit.
 after(() => Promise.all([...open.values()].map((close) => close())));
-process.on('exit', () => {
+const killPrograms = () => {
   for (const handle of open.keys()) handle.child?.kill('SIGKILL');
-});
+};
+process.on('exit', killPrograms);
+// A run stopped from outside (a file over its time, Ctrl+C) ends its programs too.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP'])
+  process.once(signal, () => {
+    killPrograms();
+    process.kill(process.pid, signal);
+  });
 
 export const BUILD = path.resolve(process.env.PREPVANT_BUILD || 'build/default');
 export const SHOTS = path.join(BUILD, 'browser-screenshots');
@@ -170,4 +177,32 @@ export function median(values) {
   const s = [...values].sort((a, b) => a - b);
   const m = Math.floor(s.length / 2);
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+}
+
+// The CPU time each thread of the process `pid` has had so far, in microseconds, by thread
+// ("main", or the thread's name and number), from the scheduler's own count of each thread,
+// finer than the clock ticks of /proc/<pid>/stat.
+export function threadsCpu(pid) {
+  const spent = new Map();
+  for (const tid of readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const ns = Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+      const name = readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim();
+      spent.set(tid === String(pid) ? 'main' : `${name} ${tid}`, ns / 1000);
+    } catch {
+      // The thread ended while it was read.
+    }
+  }
+  return spent;
+}
+
+// The engine's own CPU per Next, in microseconds, as the benchmarks measure it (a whole
+// test without the front-end); null when the build has no benchmarks.
+export function engineNextUs() {
+  const binary = path.join(BUILD, 'benchmarks');
+  if (!existsSync(binary)) return null;
+  const run = spawnSync(binary, ['--benchmark_filter=^BM_ProgramBesideEngine$', '--benchmark_format=json',
+    '--benchmark_min_time=0.2'], { encoding: 'utf8', timeout: 60000 });
+  if (run.status !== 0) throw new Error(`the benchmarks failed: ${run.stderr}`);
+  return JSON.parse(run.stdout).benchmarks[0].engine_us_per_next;
 }

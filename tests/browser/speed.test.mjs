@@ -124,7 +124,7 @@ describe('speed of the page', () => {
     await loadTime(browser, copy.url);
     const times = [];
     const floors = [];
-    for (let k = 0; k < 10; k++) {
+    for (let k = 0; k < 15; k++) {
       times.push(await loadTime(browser, program.url));
       floors.push(await loadTime(browser, copy.url));
     }
@@ -135,7 +135,7 @@ describe('speed of the page', () => {
       `load to start window: median ${m.toFixed(1)} ms over ${times.length} loads` +
         ` (min ${Math.min(...times).toFixed(1)}, max ${Math.max(...times).toFixed(1)}); floor, the same code` +
         ` (${copy.modules} modules as one script) from a static server: ${floor.toFixed(1)} ms;` +
-        ` ${(m / floor).toFixed(2)} times the floor`,
+        ` ${(m / floor).toFixed(2)} times the floor (bound 1.2)`,
     );
     assert.ok(m < 500, `median ${m} ms`);
   });

@@ -6,7 +6,9 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe } from 'node:test';
-import { controlOf, median, openBrowser, shot, startProgram, test, windowOf } from './program.mjs';
+import {
+  controlOf, engineNextUs, median, openBrowser, shot, startProgram, test, threadsCpu, windowOf,
+} from './program.mjs';
 
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -38,6 +40,67 @@ async function pressAlt(page, letter) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: letter, unmodifiedText: letter, ...key });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
   await cdp.detach();
+}
+
+// The time between the page's animation frames, in milliseconds (the median of several).
+async function frameInterval() {
+  const at = [];
+  for (let k = 0; k < 11; ++k) at.push(await new Promise((r) => requestAnimationFrame(r)));
+  const gaps = at.slice(1).map((t, k) => t - at[k]).sort((a, b) => a - b);
+  return gaps[gaps.length >> 1];
+}
+
+// In the page: waits for a random point of the next frame, clicks Next and waits until the
+// question `number` is painted; the time from the click, in milliseconds.
+async function nextPainted([button, number, frame]) {
+  await new Promise((r) => requestAnimationFrame(() => setTimeout(r, Math.random() * frame)));
+  const iframe = document.querySelector('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
+  const start = performance.now();
+  button.dispatchEvent(new MouseEvent('click', { bubbles: true }));
+  const shown = () => {
+    const cell = iframe.contentDocument?.querySelector('td[valign=top]');
+    return cell && cell.textContent.includes(`${number}.) `);
+  };
+  // Looked for after each task: nested timeouts wait 4 ms each, messages do not.
+  const channel = new MessageChannel();
+  while (!shown()) {
+    if (performance.now() - start > 5000) throw new Error(`question ${number} was not painted`);
+    await new Promise((r) => {
+      channel.port1.onmessage = r;
+      channel.port2.postMessage(0);
+    });
+  }
+  // The frame that shows it: a task queued from its animation frame runs once it is painted.
+  await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  return performance.now() - start;
+}
+
+// In the page: the floor of a Next, begun at a random point of a frame like it: the same
+// changes (those since the state `from`) fetched from the program and the page they bring
+// written into a frame, painted.
+async function floorPainted([from, frame]) {
+  // Without its scripts and inline handlers, as the browser control writes it (the page's
+  // policy would refuse them and log each refusal).
+  const html = window.pvState().windows.find((w) => w.name === 'quest')
+    .controls.find((c) => c.kind === 'browser').document.html
+    .replace(/<script[\s\S]*?<\/script>/gi, '')
+    .replace(/\son[a-z]+\s*=\s*("[^"]*"|'[^']*')/gi, '');
+  if (!window.pvFloorFrame) {
+    window.pvFloorFrame = document.createElement('iframe');
+    window.pvFloorFrame.style.cssText = 'position:fixed;left:0;top:0;width:800px;height:500px;border:0';
+    document.body.append(window.pvFloorFrame);
+  }
+  const target = window.pvFloorFrame.contentDocument;
+  const secret = new URLSearchParams(location.search).get('s');
+  await new Promise((r) => requestAnimationFrame(() => setTimeout(r, Math.random() * frame)));
+  const start = performance.now();
+  const r = await fetch(`/api/state?patch=1&after=${from}&s=${secret}`);
+  await r.text();
+  target.open();
+  target.write(html);
+  target.close();
+  await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+  return performance.now() - start;
 }
 
 describe('a test in the browser', () => {
@@ -178,58 +241,32 @@ describe('a test in the browser', () => {
     await quest.waitFor();
     await questionShown(1);
     const next = await controlOf(quest, 'cmd_buttons(0)').elementHandle();
+    const frame = await page.evaluate(frameInterval);
+    // The program's Next and the floor take turns, each try begun at a random point of a
+    // frame, as a click comes; the program's CPU is counted over its own tries only.
     const times = [];
+    const floors = [];
+    const spent = new Map(); // the program's CPU over its tries, by thread, in microseconds
     for (let n = 2; n <= 21; ++n) {
-      times.push(await page.evaluate(async ([button, number]) => {
-        const iframe = document.querySelector('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
-        const start = performance.now();
-        button.dispatchEvent(new MouseEvent('click', { bubbles: true }));
-        const shown = () => {
-          const cell = iframe.contentDocument?.querySelector('td[valign=top]');
-          return cell && cell.textContent.includes(`${number}.) `);
-        };
-        while (!shown()) {
-          if (performance.now() - start > 5000) throw new Error(`question ${number} was not painted`);
-          await new Promise((r) => setTimeout(r, 0));
-        }
-        // The frame that shows it: a task queued from its animation frame runs once it is
-        // painted.
-        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-        return performance.now() - start;
-      }, [next, n]));
+      const from = await page.evaluate(() => window.pvStats.version);
+      const before = threadsCpu(program.child.pid);
+      times.push(await page.evaluate(nextPainted, [next, n, frame]));
+      for (const [thread, us] of threadsCpu(program.child.pid))
+        spent.set(thread, (spent.get(thread) ?? 0) + us - (before.get(thread) ?? 0));
+      floors.push(await page.evaluate(floorPainted, [from, frame]));
     }
     const m = median(times);
-    // The floor in the same run: the same changes fetched from the program and the same
-    // page written into a frame, painted.
-    const floors = await page.evaluate(async () => {
-      // Without its scripts and inline handlers, as the browser control writes it (the
-      // page's policy would refuse them and log each refusal).
-      const html = window.pvState().windows.find((w) => w.name === 'quest')
-        .controls.find((c) => c.kind === 'browser').document.html
-        .replace(/<script[\s\S]*?<\/script>/gi, '')
-        .replace(/\son[a-z]+\s*=\s*("[^"]*"|'[^']*')/gi, '');
-      const frame = document.createElement('iframe');
-      frame.style.cssText = 'position:fixed;left:0;top:0;width:800px;height:500px;border:0';
-      document.body.append(frame);
-      const secret = new URLSearchParams(location.search).get('s');
-      const out = [];
-      for (let k = 0; k < 20; ++k) {
-        const start = performance.now();
-        const r = await fetch(`/api/state?patch=1&after=${window.pvStats.version - 1}&s=${secret}`);
-        await r.text();
-        frame.contentDocument.open();
-        frame.contentDocument.write(html);
-        frame.contentDocument.close();
-        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-        out.push(performance.now() - start);
-      }
-      frame.remove();
-      return out;
-    });
     const floor = median(floors);
     console.log(`Next to the next question painted: median ${m.toFixed(1)} ms over 20 questions ` +
-      `(slowest ${Math.max(...times).toFixed(1)} ms); floor, the same changes fetched and the ` +
-      `page written into a frame: ${floor.toFixed(1)} ms; ${(m / floor).toFixed(2)} times the floor`);
+      `(slowest ${Math.max(...times).toFixed(1)} ms); floor, the same changes fetched and the page ` +
+      `written into a frame, each begun at a random point of a ${frame.toFixed(1)} ms frame: ` +
+      `${floor.toFixed(1)} ms; ${(m / floor).toFixed(2)} times the floor (bound 1.5)`);
+    const perNext = [...spent.values()].reduce((a, b) => a + b, 0) / times.length;
+    const threads = [...spent].map(([thread, us]) => `${thread} ${(us / times.length).toFixed(0)}`).join(', ');
+    const engine = engineNextUs();
+    console.log(`program CPU per Next: ${perNext.toFixed(0)} us, every thread of the running program ` +
+      `(${threads}); the engine's own Next: ` + (engine === null ? 'no benchmarks built' :
+        `${engine.toFixed(0)} us (the benchmarks'); ${(perNext / engine).toFixed(2)} times the engine (bound 3)`));
     // The aim is under 50 ms; the bound leaves room for a machine busy with other work.
     assert.ok(m < 150, `median ${m} ms`);
   });

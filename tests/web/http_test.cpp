@@ -23,6 +23,13 @@ using namespace std::chrono_literals;
 using namespace std::string_literals;
 using nlohmann::json;
 
+// Bytes that differ from their neighbours, so a part sent twice or skipped shows.
+std::string patterned(size_t n) {
+  std::string bytes(n, '\0');
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  return bytes;
+}
+
 // Streams "v<version>" lines while `version` moves on, waiting `wait` ms (a query) for
 // each next one, each after `pad` dots (a query, none when absent); the third part is the
 // last.
@@ -58,6 +65,12 @@ class HttpTest : public ::testing::Test {
     server.route("GET", "/file", [this](const http::Request&, http::Response& res) {
       res.set_file(folder / "big.bin", "application/octet-stream");
     });
+    server.route("GET", "/pieces", [](const http::Request&, http::Response& res) {
+      const std::string all = patterned(5 << 20);
+      res.set_pieces({piece(all.substr(0, 3 << 20)), piece(""), piece(all.substr(3 << 20, 1)),
+                      piece(all.substr((3 << 20) + 1))},
+                     "text/plain");
+    });
     stream_route(server, version);
     server.check_first([](const http::Request& req, http::Response& res) {
       if (req.get_header_value("Host") == "ok") return false;
@@ -67,6 +80,9 @@ class HttpTest : public ::testing::Test {
     });
     port = server.bind("127.0.0.1", 0);
     server.start();
+  }
+  static std::shared_ptr<const std::string> piece(std::string text) {
+    return std::make_shared<const std::string>(std::move(text));
   }
   // Waits, without a fixed pause, until the server holds `n` connections.
   bool connections_become(size_t n) {
@@ -350,9 +366,25 @@ TEST_F(HttpTest, AChangeDuringAPartFollowsIt) {
   EXPECT_NE(c.until("v2\n\r\n", 3000ms).find("v2"), std::string::npos);
 }
 
+// A reply of several pieces goes out as far as the client takes it each time, the head
+// and the pieces together: more than the socket holds, it is cut by the sends anywhere
+// and still arrives whole and in order.
+TEST_F(HttpTest, PiecesArriveWholeHoweverTheSendsAreCut) {
+  RawClient c(port);
+  const int window = 64 * 1024;  // the client holds little at a time
+  ::setsockopt(c.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+  ASSERT_TRUE(c.send("GET /pieces HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  const std::string r = c.response();
+  EXPECT_EQ(status_of(r), 200);
+  EXPECT_NE(r.find("Content-Length: 5242880\r\n"), std::string::npos);
+  EXPECT_TRUE(body_of(r) == patterned(5 << 20));
+  // The connection goes on to its next request.
+  ASSERT_TRUE(c.send("GET /echo?say=next HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  EXPECT_EQ(body_of(c.response()), "next");
+}
+
 TEST_F(HttpTest, FilesAreStreamedWithASizeCap) {
-  std::string content(2 << 20, '\0');
-  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+  const std::string content = patterned(2 << 20);
   folder.write("big.bin", content);
   RawClient c(port);
   ASSERT_TRUE(c.send("GET /file HTTP/1.1\r\nHost: ok\r\n\r\n"));

@@ -103,15 +103,18 @@ export async function poll(draw, end) {
 // Hands each line of the reply to `take` while it says to go on; a reply that is not
 // streamed is one line without its end.
 async function readLines(response, take) {
-  const reader = response.body.pipeThrough(new TextDecoderStream()).getReader();
+  // Decoded as it is read, not through a stream of its own: a line is drawn a step sooner.
+  const reader = response.body.getReader();
+  const decoder = new TextDecoder();
   let held = '';
   for (;;) {
     const { value, done } = await reader.read();
     if (done) {
+      held += decoder.decode();
       if (held.trim()) take(JSON.parse(held));
       return;
     }
-    held += value;
+    held += decoder.decode(value, { stream: true });
     for (let nl = held.indexOf('\n'); nl >= 0; nl = held.indexOf('\n')) {
       const line = held.slice(0, nl);
       held = held.slice(nl + 1);
