@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -148,9 +149,11 @@ size_t Server::connections() const {
 }
 
 void Server::run() {
-  Clock::time_point stopped_at{};
+  // Stopping is seen once, here: a stop that lands later in the turn waits for the next,
+  // so the grace is always counted from when it was seen.
+  std::optional<Clock::time_point> stopped_at;
   while (true) {
-    if (stopping_ && stopped_at == Clock::time_point{}) {
+    if (stopping_ && !stopped_at) {
       stopped_at = Clock::now();
       rerun_waiting(true);
       for (auto& c : connections_) {
@@ -160,7 +163,7 @@ void Server::run() {
     }
     std::erase_if(connections_, [](const auto& c) { return c->closed; });
     open_ = connections_.size();
-    if (stopping_ && (connections_.empty() || Clock::now() - stopped_at > kStopGrace)) break;
+    if (stopped_at && (connections_.empty() || Clock::now() - *stopped_at > kStopGrace)) break;
     serve_once();
   }
   connections_.clear();
