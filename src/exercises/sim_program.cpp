@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <string_view>
 
 #include "exercises/result_file.hpp"
@@ -49,15 +48,35 @@ bool read_text(const FileSystem& files, const std::string& name, std::string& te
   return false;
 }
 
+// The prompt a transcript line starts with: a name ("Switch", "DS2"), perhaps a mode in
+// brackets ("(config)"), then ">" or "#"; "" for none. A scan, not a pattern: a line may
+// be as long as the file.
+std::string prompt_at_start(std::string_view line) {
+  const auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (line.empty() || !alpha(line[0])) return "";
+  size_t at = 1;
+  while (at < line.size() &&
+         (alpha(line[at]) || digit(line[at]) || line[at] == '_' || line[at] == '-'))
+    ++at;
+  if (at < line.size() && line[at] == '(') {
+    size_t close = at + 1;
+    while (close < line.size() &&
+           ((line[close] >= 'a' && line[close] <= 'z') || line[close] == '-'))
+      ++close;
+    if (close > at + 1 && close < line.size() && line[close] == ')') at = close + 1;
+  }
+  if (at < line.size() && (line[at] == '>' || line[at] == '#'))
+    return std::string(line.substr(0, at + 1));
+  return "";
+}
+
 // The transcript's first prompt ("Switch>", "DS2#", "Router(config)#"), or "" for none.
-std::string first_prompt_of(const std::string& transcript) {
-  static const std::regex prompt(R"(^([A-Za-z][A-Za-z0-9_-]*(\([a-z-]+\))?[>#]))");
-  size_t from = 0;
-  while (from < transcript.size()) {
+std::string first_prompt_of(std::string_view transcript) {
+  for (size_t from = 0; from < transcript.size();) {
     const size_t end = std::min(transcript.find('\n', from), transcript.size());
-    const std::string line = transcript.substr(from, end - from);
-    std::smatch m;
-    if (std::regex_search(line, m, prompt)) return m[1];
+    std::string prompt = prompt_at_start(transcript.substr(from, end - from));
+    if (!prompt.empty()) return prompt;
     from = end + 1;
   }
   return "";
@@ -70,7 +89,8 @@ bool has_text(const nlohmann::json& event) {
 
 }  // namespace
 
-SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
+SimProgram::SimProgram(std::string lab, FileSystem& files)
+    : ExerciseProgram(files, task_name("sim", lab)) {
   if (std::find(kLabs.begin(), kLabs.end(), lab) == kLabs.end()) {
     fail("The simulator has no lab named \"" + std::string(utf8_head(lab, 40)) +
          "\", so this task cannot be done here.");
@@ -166,6 +186,7 @@ void SimProgram::line(const nlohmann::json& event) {
     print(echo + console_->feed(typed));
     from = end + 1;
   }
+  touched();
 }
 
 void SimProgram::complete(const nlohmann::json& event) {
@@ -192,25 +213,27 @@ void SimProgram::show_me(const nlohmann::json&) {
 }
 
 void SimProgram::start_over(const nlohmann::json&) {
+  if (used()) touched();  // the work is now the starting device
   reset();
   state_["message"] = "The device is back at its starting configuration.";
 }
 
 void SimProgram::done(const nlohmann::json&) {
-  finish();
+  if (!used()) {
+    state_["message"] = "Type the task's commands first: there is nothing to save yet.";
+    return;
+  }
+  save(console_->result_ini(), "work", true);
 }
 
 void SimProgram::close(const nlohmann::json&) {
   // The tab is going, or only reloading: the work is written and the console stays
   // open, so a reloaded page goes on where it was; the program's end writes it again.
-  std::string error;
-  write_result(files_, console_->result_ini(), error);
+  save(console_->result_ini(), "work", false);
 }
 
 void SimProgram::finish() {
-  if (state_["status"] != "ready") return;
-  std::string error;
-  record_write(write_result(files_, console_->result_ini(), error), error, "work");
+  if (state_["status"] == "ready") save(console_->result_ini(), "work", true);
 }
 
 }  // namespace pv::exercises
