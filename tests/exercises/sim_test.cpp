@@ -34,8 +34,8 @@ std::string abbreviated(const Console& c, const std::string& line) {
 
 // Another value in place of the last word: another number, address or name.
 std::string wrong_value(const std::string& word) {
-  if (std::all_of(word.begin(), word.end(),
-                  [](char ch) { return std::isdigit(ch) || ch == '.'; })) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(),
+                                   [](char ch) { return std::isdigit(ch) || ch == '.'; })) {
     std::string w = word;
     w.back() = w.back() == '7' ? '8' : '7';
     return w;
@@ -199,6 +199,7 @@ void broken_variants(const Task& t, std::vector<Variant>& out) {
 void last_check_variants(const Task& t, std::vector<Variant>& out) {
   std::optional<size_t> last;
   for (size_t j = t.commands.size(); j-- > 0 && !last;) {
+    if (split_words(t.commands[j]).empty()) continue;  // a blank line checks nothing
     std::vector<std::string> fewer = t.commands;
     fewer.erase(fewer.begin() + static_cast<long>(j));
     if (!passes(t, fewer)) last = j;
