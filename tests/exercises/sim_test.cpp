@@ -296,6 +296,46 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
   EXPECT_EQ(c.help("no hostn"), "  hostname\n");
 }
 
+// The show commands answer from the configuration, or say in words what the simulator
+// does not keep; a lone "no" or "do" is incomplete; logout leaves privileged mode.
+TEST(SimulatorConsole, ShowCommandsAnswerFromTheConfigurationOrSaySoInWords) {
+  struct Step {
+    std::string line, output_has;
+  };
+  const std::vector<Step> steps = {
+      {"show ip bgp summary", "BGP is not running here"},
+      {"configure terminal", ""},
+      {"no", "not complete"},
+      {"do", "not complete"},
+      {"interface g0/0", ""},
+      {"ip address 192.0.2.1 255.255.255.252", ""},
+      {"router bgp 65001", ""},
+      {"neighbor 192.0.2.2 remote-as 65002", ""},
+      {"access-list 20 deny host 10.0.0.1", ""},
+      {"end", ""},
+      {"show ip bgp summary", "no neighbor is ever up"},
+      {"show ip bgp summary", "192.0.2.2       65002      Idle"},
+      {"show ip interface brief", "GigabitEthernet0/0   192.0.2.1 255.255.255.252"},
+      {"show interfaces g0/0", "ip address 192.0.2.1 255.255.255.252"},
+      {"show interfaces g0/5", "GigabitEthernet0/5 has no settings beyond its defaults"},
+      {"show access-lists", "access-list 20 deny host 10.0.0.1"},
+      {"show ip ospf neighbor", "The simulator does not keep what this command shows"},
+      {"ping 192.0.2.2", "carries no traffic"},
+      {"wr", "The running configuration is saved"},
+      {"logout", ""},
+  };
+  Console c("R1#");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.line);
+    const std::string out = c.feed(s.line);
+    if (s.output_has.empty())
+      EXPECT_TRUE(out.empty()) << out;
+    else
+      EXPECT_NE(out.find(s.output_has), std::string::npos) << out;
+  }
+  EXPECT_EQ(c.prompt(), "R1>");
+}
+
 // Pasted junk and endless typing: no crash, the model and its result stay bounded.
 std::vector<std::string> split_lines_for_test(const std::string& ini) {
   std::vector<std::string> out;
