@@ -48,40 +48,6 @@ bool read_text(const FileSystem& files, const std::string& name, std::string& te
   return false;
 }
 
-// The prompt a transcript line starts with: a name ("Switch", "DS2"), perhaps a mode in
-// brackets ("(config)"), then ">" or "#"; "" for none. A scan, not a pattern: a line may
-// be as long as the file.
-std::string prompt_at_start(std::string_view line) {
-  const auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (line.empty() || !alpha(line[0])) return "";
-  size_t at = 1;
-  while (at < line.size() &&
-         (alpha(line[at]) || digit(line[at]) || line[at] == '_' || line[at] == '-'))
-    ++at;
-  if (at < line.size() && line[at] == '(') {
-    size_t close = at + 1;
-    while (close < line.size() &&
-           ((line[close] >= 'a' && line[close] <= 'z') || line[close] == '-'))
-      ++close;
-    if (close > at + 1 && close < line.size() && line[close] == ')') at = close + 1;
-  }
-  if (at < line.size() && (line[at] == '>' || line[at] == '#'))
-    return std::string(line.substr(0, at + 1));
-  return "";
-}
-
-// The transcript's first prompt ("Switch>", "DS2#", "Router(config)#"), or "" for none.
-std::string first_prompt_of(std::string_view transcript) {
-  for (size_t from = 0; from < transcript.size();) {
-    const size_t end = std::min(transcript.find('\n', from), transcript.size());
-    std::string prompt = prompt_at_start(transcript.substr(from, end - from));
-    if (!prompt.empty()) return prompt;
-    from = end + 1;
-  }
-  return "";
-}
-
 bool has_text(const nlohmann::json& event) {
   const auto text = event.find("text");
   return text != event.end() && text->is_string();
@@ -106,7 +72,7 @@ SimProgram::SimProgram(std::string lab, FileSystem& files)
   task.erase(0, std::min(task.find_first_not_of(" \n"), task.size()));
   if (!read_text(files, "sim_showme.txt", transcript_, message)) transcript_.clear();
   while (!transcript_.empty() && transcript_.back() == '\n') transcript_.pop_back();
-  const std::string prompt = first_prompt_of(transcript_);
+  const std::string prompt = sim::first_prompt_of(transcript_);
   first_prompt_ = !prompt.empty() ? prompt : switch_lab(lab) ? "Switch>" : "Router>";
   state_ = {{"status", "ready"},
             {"message", ""},

@@ -1,9 +1,7 @@
 // The router simulator as the launcher starts it: the program's own binary in a process of
 // its own, its page served on loopback. Its tab gone, it ends about the silence limit
 // later; told to end (SIGTERM), it keeps the typed work and leaves no launch page behind.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 
 #include "app/exercise_server.hpp"
 #include "exercises/exercise_fixture.hpp"
+#include "support/spawned.hpp"
 #include "web/raw_client.hpp"
 
 namespace pv::testing {
@@ -43,11 +42,12 @@ class Simulator {
       std::filesystem::copy_file(built, program, error);
     work_.write("sim.txt", kSimTask);
     work_.write("sim_showme.txt", kSimModel);
-    std::vector<std::string> env = {"PATH=" + bin_.path() + ":/usr/bin:/bin",
-                                    "XDG_RUNTIME_DIR=" + runtime_.path(), "HOME=" + work_.path()};
     std::vector<std::string> args = {program, "--simulator"};
     if (!open_browser) args.insert(args.begin() + 1, "--no-browser");
-    pid_ = spawn(args, env);
+    pid_ = spawn_in(work_.path(), args,
+                    {"PATH=" + bin_.path() + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime_.path(),
+                     "HOME=" + work_.path()},
+                    work_ / "stdout");
     for (int i = 0; i < 1000 && port_ == 0; ++i) {
       std::this_thread::sleep_for(10ms);
       const std::string out = work_.exists("stdout") ? work_.read("stdout") : "";
@@ -98,24 +98,6 @@ class Simulator {
   bool launch_page_left() const { return !std::filesystem::is_empty(runtime_.path()); }
 
  private:
-  pid_t spawn(const std::vector<std::string>& args, std::vector<std::string>& env) {
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (std::string& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (work_ / "stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, work_.path().c_str());
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-  }
-
   TempFolder program_, work_, runtime_, bin_;
   pid_t pid_ = -1;
   int port_ = 0;
