@@ -4,7 +4,14 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
 import { describe } from "node:test";
-import { BUILD, closedAfter, openBrowser, shot, startProgram, test } from "./program.mjs";
+import {
+  BUILD,
+  closedAfter,
+  openBrowser,
+  shot,
+  startProgram,
+  test,
+} from "./program.mjs";
 
 // The RIP timers exercise of the GUDAR CD-ROM: each item and the target it belongs on.
 const SOLUTION = [
@@ -66,7 +73,10 @@ async function finish(run, name) {
   await shot(page, name);
   const instruction = await page.textContent("#instruction");
   assert.match(instruction, /^Drag each RIP timer .* runs out\.$/);
-  assert.equal(readFileSync(RESULT, "utf8"), "[Answer]\r\nresult=Success\r\n");
+  assert.match(
+    readFileSync(RESULT, "utf8"),
+    /^\[Answer\]\r\nresult=Success\r\n\[exercise\]\r\nused=\d+\r\n$/,
+  );
   assert.deepEqual(run.errors, []);
   await run.browser.close();
   await run.program.stop();
