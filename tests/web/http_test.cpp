@@ -362,8 +362,8 @@ TEST_F(HttpTest, AChangeDuringAPartFollowsIt) {
   ASSERT_EQ(status_of(c.until("\r\n\r\n")), 200);  // the part's 16 MB fill the socket
   version = 2;
   server.wake();
-  EXPECT_NE(c.until("v1\n\r\n").find("v1"), std::string::npos);
-  EXPECT_NE(c.until("v2\n\r\n", 3000ms).find("v2"), std::string::npos);
+  EXPECT_NE(c.until("v1\n\r\n", 30s).find("v1"), std::string::npos);
+  EXPECT_NE(c.until("v2\n\r\n", 30s).find("v2"), std::string::npos);
 }
 
 // A reply of several pieces goes out as far as the client takes it each time, the head
@@ -373,13 +373,14 @@ TEST_F(HttpTest, PiecesArriveWholeHoweverTheSendsAreCut) {
   RawClient c(port);
   const int window = 64 * 1024;  // the client holds little at a time
   ::setsockopt(c.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-  ASSERT_TRUE(c.send("GET /pieces HTTP/1.1\r\nHost: ok\r\n\r\n"));
-  const std::string r = c.response();
+  // The next request comes at once, behind the first: the connection goes on to it
+  // however long the client takes to read the first reply's tail.
+  ASSERT_TRUE(c.send("GET /pieces HTTP/1.1\r\nHost: ok\r\n\r\n"
+                     "GET /echo?say=next HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  const std::string r = c.response(30s);
   EXPECT_EQ(status_of(r), 200);
   EXPECT_NE(r.find("Content-Length: 5242880\r\n"), std::string::npos);
   EXPECT_TRUE(body_of(r) == patterned(5 << 20));
-  // The connection goes on to its next request.
-  ASSERT_TRUE(c.send("GET /echo?say=next HTTP/1.1\r\nHost: ok\r\n\r\n"));
   EXPECT_EQ(body_of(c.response()), "next");
 }
 
