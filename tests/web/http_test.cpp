@@ -375,8 +375,9 @@ TEST_F(HttpTest, PiecesArriveWholeHoweverTheSendsAreCut) {
   ::setsockopt(c.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
   // The next request comes at once, behind the first: the connection goes on to it
   // however long the client takes to read the first reply's tail.
-  ASSERT_TRUE(c.send("GET /pieces HTTP/1.1\r\nHost: ok\r\n\r\n"
-                     "GET /echo?say=next HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  ASSERT_TRUE(
+      c.send("GET /pieces HTTP/1.1\r\nHost: ok\r\n\r\n"
+             "GET /echo?say=next HTTP/1.1\r\nHost: ok\r\n\r\n"));
   const std::string r = c.response(30s);
   EXPECT_EQ(status_of(r), 200);
   EXPECT_NE(r.find("Content-Length: 5242880\r\n"), std::string::npos);
