@@ -4,28 +4,33 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/stop_signals.hpp"
 #include "web/server.hpp"
 
 namespace pv {
 
 int serve_exercise(const ExerciseServing& serving, exercises::ExerciseProgram& program) {
   using Clock = std::chrono::steady_clock;
+  // Before any thread starts, so that every one leaves the signals to the watcher.
+  StopSignals signals;
   std::mutex mutex;
   std::condition_variable wake;
-  Clock::time_point heard = Clock::now(), acted = heard, deadline = heard + kExerciseFirstContact;
+  bool stopping = false;
+  const Clock::time_point started = Clock::now();
+  Clock::time_point heard{}, acted = started;
   WebServer* server_ref = nullptr;
   WebServer server({.host = "127.0.0.1",
                     .port = serving.port,
                     .current_folder = serving.current_folder,
                     .program_folder = serving.program_folder,
-                    .index = serving.index},
+                    .index = serving.index,
+                    // An idle tab's only requests are its polls, each half a kilobyte of
+                    // headers: one a minute keeps it well under a kilobyte a minute.
+                    .poll_timeout = std::chrono::minutes(1)},
                    [&](const nlohmann::json& events) {
                      std::lock_guard lock(mutex);
                      program.handle(events);
-                     heard = Clock::now();
-                     for (const nlohmann::json& e : events)
-                       if (e.value("type", "") != "alive") acted = heard;
-                     deadline = std::min(heard + kExerciseSilence, acted + kExerciseIdle);
+                     heard = acted = Clock::now();
                      server_ref->publish(exercises::state_text(program.state()));
                    });
   server_ref = &server;
@@ -36,12 +41,27 @@ int serve_exercise(const ExerciseServing& serving, exercises::ExerciseProgram& p
     std::cerr << "prepvant: " << e.what() << '\n';
     return 1;
   }
+  signals.watch([&] {
+    std::lock_guard lock(mutex);
+    stopping = true;
+    wake.notify_all();
+  });
   std::cout << server.url() << std::endl;
   if (serving.open) serving.open(server.url());
   std::unique_lock lock(mutex);
-  while (Clock::now() < deadline) wake.wait_until(lock, deadline);
+  while (!stopping) {
+    const Clock::time_point now = Clock::now();
+    if (server.poll_held()) heard = now;
+    if (program.check_on_screen()) server.publish(exercises::state_text(program.state()));
+    const Clock::time_point deadline =
+        heard == Clock::time_point{} ? started + kExerciseFirstContact
+                                     : std::min(heard + kExerciseSilence, acted + kExerciseIdle);
+    if (now >= deadline) break;
+    wake.wait_for(lock, kExerciseLook);
+  }
   program.finish();
   lock.unlock();
+  signals.stop();
   server.finish();
   return 0;
 }

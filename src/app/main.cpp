@@ -1,13 +1,10 @@
 // Starts the program with its command line: the product code, or the study-saver prefix
 // "aaaa" and the code. Its windows are drawn in the desktop's web browser (see kUsage).
 // The arguments other than the options, joined by blanks, are the command line.
-#include <pthread.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -27,6 +24,7 @@
 #include "exercises/dnd_program.hpp"
 #include "exercises/sim_program.hpp"
 #include "platform/process.hpp"
+#include "platform/stop_signals.hpp"
 #include "web/front_end.hpp"
 #include "web/launch_page.hpp"
 #include "web/server.hpp"
@@ -135,38 +133,6 @@ void report_opener(pid_t opener) {
   }).detach();
 }
 
-// SIGTERM and SIGINT end the program as its Quit does. They are blocked in every thread
-// (call this before any starts) and taken by a thread of their own, which posts the end.
-class StopSignals {
- public:
-  StopSignals() {
-    sigemptyset(&set_);
-    sigaddset(&set_, SIGTERM);
-    sigaddset(&set_, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &set_, nullptr);
-  }
-  void watch(pv::EventLoop& loop) {
-    waiter_ = std::thread([this, &loop] {
-      int signal = 0;
-      if (sigwait(&set_, &signal) == 0 && !done_) loop.post([] { pv::end_program(); });
-    });
-  }
-  // Before the loop goes: the waiter is gone once this returns.
-  void stop() {
-    done_ = true;
-    if (waiter_.joinable()) {
-      pthread_kill(waiter_.native_handle(), SIGTERM);
-      waiter_.join();
-    }
-  }
-  ~StopSignals() { stop(); }
-
- private:
-  sigset_t set_{};
-  std::atomic<bool> done_{false};
-  std::thread waiter_;
-};
-
 // Says on the terminal, once each time, that the page went away while the program runs
 // on: a closed tab would otherwise leave it running unseen.
 class PageWatch {
@@ -227,6 +193,9 @@ bool open_page(const std::string& url, std::optional<pv::LaunchPage>& launch) {
 template <class Role>
 int run_exercise_role(const Arguments& args, const char* page) {
   pv::DiskFileSystem files(current_folder(), program_folder());
+  // A program killed while it wrote its result left the temporary beside it.
+  for (const std::string& folder : {files.current_folder(), files.program_folder()})
+    pv::sweep_temporary_files(folder);
   Role program(args.command_line, files);
   std::optional<pv::LaunchPage> launch;
   return pv::serve_exercise({.port = args.port,
@@ -293,7 +262,7 @@ int main(int argc, char** argv) {
   if (args.exercise) return run_exercise_role<pv::exercises::DndProgram>(args, "dnd.html");
   if (args.simulator) return run_exercise_role<pv::exercises::SimProgram>(args, "sim.html");
   warn_of_unknown_product(args.command_line);
-  StopSignals stop_signals;
+  pv::StopSignals stop_signals;
 
   pv::FrontEnd* front_end = nullptr;
   const pv::TooltipTable* tooltip_table = nullptr;
@@ -323,7 +292,8 @@ int main(int argc, char** argv) {
   std::optional<pv::LaunchPage> launch;
   if (args.open_browser) open_page(url, launch);
 
-  stop_signals.watch(program.loop());
+  // SIGTERM, SIGINT and SIGHUP end the program as its Quit does.
+  stop_signals.watch([&loop = program.loop()] { loop.post([] { pv::end_program(); }); });
   {
     PageWatch page_watch(front.server(), url);
     program.start();

@@ -1,6 +1,7 @@
 #include "exercises/dnd_program.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "banks/registry.hpp"
@@ -76,7 +77,8 @@ const banks::DndExercise* exercise_named(const std::string& argument, std::strin
   return e;
 }
 
-DndProgram::DndProgram(std::string argument, FileSystem& files) : files_(files) {
+DndProgram::DndProgram(std::string argument, FileSystem& files)
+    : ExerciseProgram(files, task_name("dnd", argument)) {
   std::string question, message;
   exercise_ = exercise_named(argument, question, message);
   if (exercise_ == nullptr) {
@@ -90,7 +92,11 @@ DndProgram::DndProgram(std::string argument, FileSystem& files) : files_(files) 
             {"instruction", question},
             {"kind", e.ordered() ? "order" : "match"}};
   nlohmann::json items = nlohmann::json::array();
-  for (size_t i : tray_order(e)) items.push_back({{"id", i}, {"text", std::string(e.items[i])}});
+  for (size_t i : tray_order(e)) {
+    items.push_back({{"id", i}, {"text", std::string(e.items[i])}});
+    if (e.ordered()) untouched_.push_back(static_cast<int>(i));
+  }
+  if (!e.ordered()) untouched_.assign(e.items.size(), kUnplaced);
   nlohmann::json targets = nlohmann::json::array();
   for (std::string_view t : e.targets) targets.push_back(std::string(t));
   state_["items"] = std::move(items);
@@ -98,22 +104,35 @@ DndProgram::DndProgram(std::string argument, FileSystem& files) : files_(files) 
 }
 
 bool DndProgram::valid(std::string_view type, const nlohmann::json& event) const {
-  if (type != "done") return false;
+  if (type != "done" || exercise_ == nullptr) return false;
   const auto placement = event.find("placement");
-  if (placement == event.end() || !placement->is_array()) return false;
-  if (exercise_ != nullptr && placement->size() > exercise_->items.size()) return false;
-  return std::all_of(placement->begin(), placement->end(),
-                     [](const nlohmann::json& p) { return p.is_number_integer(); });
+  if (placement == event.end() || !placement->is_array() ||
+      placement->size() != exercise_->items.size())
+    return false;
+  // Each entry a target (or the tray) of a match, an item of an order, as the page has them.
+  const int64_t lowest = exercise_->ordered() ? 0 : kUnplaced;
+  const int64_t highest = static_cast<int64_t>(exercise_->ordered() ? exercise_->items.size()
+                                                                    : exercise_->targets.size()) -
+                          1;
+  return std::all_of(placement->begin(), placement->end(), [&](const nlohmann::json& p) {
+    if (!p.is_number_integer()) return false;
+    const int64_t at =
+        p.is_number_unsigned() && p.get<uint64_t>() > INT64_MAX ? INT64_MAX : p.get<int64_t>();
+    return at >= lowest && at <= highest;
+  });
 }
 
 void DndProgram::act(std::string_view, const nlohmann::json& event) {
   std::vector<int> places;
   for (const nlohmann::json& p : event["placement"]) places.push_back(p.get<int>());
+  if (places == untouched_) {
+    state_["message"] = "Place the items first: there is nothing to save yet.";
+    return;
+  }
+  touched();
   const bool right = is_solution(*exercise_, places);
-  const std::string content =
-      std::string("[Answer]\r\nresult=") + (right ? "Success" : "Failure") + "\r\n";
-  std::string error;
-  record_write(write_result(files_, content, error), error, "answer");
+  save(std::string("[Answer]\r\nresult=") + (right ? "Success" : "Failure") + "\r\n", "answer",
+       true);
 }
 
 }  // namespace pv::exercises

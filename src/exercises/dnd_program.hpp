@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "banks/bank_table.hpp"
 #include "exercises/exercise_program.hpp"
@@ -19,14 +20,15 @@ class DndProgram : public ExerciseProgram {
   // The state adds, for an exercise, "exercise", "instruction", "kind" ("match" or
   // "order"), "items" and "targets". The page sends {"type": "done", "placement": [...]}
   // (per item, the target's index or -1; for an order exercise the items' indices in
-  // order).
+  // order); a placement off the board is refused. A placement that moved nothing is not
+  // saved.
 
  private:
   bool valid(std::string_view type, const nlohmann::json& event) const override;
   void act(std::string_view type, const nlohmann::json& event) override;
 
-  FileSystem& files_;
   const banks::DndExercise* exercise_ = nullptr;
+  std::vector<int> untouched_;  // the placement the board starts with
 };
 
 // The exercise with its question text: nullptr and a message for the learner when the

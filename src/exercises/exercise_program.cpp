@@ -14,29 +14,58 @@ void ExerciseProgram::handle(const nlohmann::json& events) {
   };
   for (const nlohmann::json& event : events) {
     const std::string* type = type_of(event);
-    if (type == nullptr || (*type != "alive" && !valid(*type, event)))
+    if (type == nullptr || !valid(*type, event))
       throw std::invalid_argument("not an event of this exercise");
   }
-  for (const nlohmann::json& event : events) {
-    const std::string& type = *type_of(event);
-    if (type != "alive" && state_["status"] == "ready") act(type, event);
-  }
+  check_on_screen();
+  for (const nlohmann::json& event : events)
+    if (state_["status"] == "ready") act(*type_of(event), event);
+}
+
+bool ExerciseProgram::check_on_screen() {
+  const std::string& status = state_["status"].get_ref<const std::string&>();
+  if (status == "gone" || status == "error" || hold_.on_screen()) return false;
+  gone();
+  return true;
+}
+
+void ExerciseProgram::gone() {
+  state_["status"] = "gone";
+  state_["message"] =
+      "The test has moved on from this task, so nothing more is saved here. You may close "
+      "this tab.";
 }
 
 void ExerciseProgram::fail(const std::string& message) {
   state_ = {{"status", "error"}, {"message", message}};
 }
 
-void ExerciseProgram::record_write(bool written, const std::string& error, std::string_view what) {
+void ExerciseProgram::save(std::string_view content, std::string_view what, bool loud) {
+  if (!used()) return;  // an untouched tab never answers over one that was used
   const std::string your = "Your " + std::string(what);
-  if (written) {
-    state_["status"] = "saved";
-    state_["message"] = your + " is saved. Return to the test and click Next.";
-    return;
+  std::string error;
+  switch (hold_.write(content, used_ms_, error)) {
+    case TaskHold::Outcome::kGone:
+      gone();
+      return;
+    case TaskHold::Outcome::kWritten:
+      if (!loud) return;
+      state_["status"] = "saved";
+      state_["message"] = your + " is saved. Return to the test and click Next.";
+      return;
+    case TaskHold::Outcome::kLaterWorkStands:
+      if (!loud) return;
+      state_["status"] = "unsaved";
+      state_["message"] =
+          "This task is open in another tab too, where it was changed later: that " +
+          std::string(what) + " stands and this one is not saved.";
+      return;
+    case TaskHold::Outcome::kFailed:
+      state_["status"] = "unsaved";
+      state_["message"] = your + " could not be saved (" + error +
+                          "): neither the program folder nor the current folder can be written.";
+      return;
   }
-  state_["status"] = "unsaved";
-  state_["message"] = your + " could not be saved (" + error +
-                      "): neither the program folder nor the current folder can be written.";
 }
 
 std::string plain_text(const std::string& html) {

@@ -5,9 +5,12 @@
 // as JSON; app/ serves it.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "exercises/result_file.hpp"
 
 namespace pv::exercises {
 
@@ -15,29 +18,45 @@ class ExerciseProgram {
  public:
   virtual ~ExerciseProgram() = default;
 
-  // What the page draws; every program's has "status" ("ready", "saved", "unsaved" or
-  // "error") and "message".
+  // What the page draws; every program's has "status" ("ready", "saved", "unsaved",
+  // "gone" once the test has moved on from its task, or "error") and "message".
   const nlohmann::json& state() const { return state_; }
-  // The page's events, in order. {"type": "alive"} only says the tab lives. The whole
-  // list is refused (std::invalid_argument, which the server answers with 400) when one
-  // event is not an object with a string "type" the program knows and the fields that
-  // type needs; nothing is acted on once the work is saved.
+  // The page's events, in order. The whole list is refused (std::invalid_argument, which
+  // the server answers with 400) when one event is not an object with a string "type" the
+  // program knows and the fields that type needs; nothing is acted on once the work is
+  // saved or the task has gone.
   void handle(const nlohmann::json& events);
-  // The tab fell silent or stayed idle too long: a program that writes its work as it
-  // goes writes it now.
+  // Whether the task is still the one on screen; once it is not, the state says so and
+  // nothing more is written. True when the state changed.
+  bool check_on_screen();
+  // The tab fell silent, stayed idle too long or the program is told to end: a program
+  // that keeps the work as it goes writes it now.
   virtual void finish() {}
   bool saved() const { return state_["status"] == "saved"; }
 
  protected:
+  // `task` as result_file's task_name gives it.
+  ExerciseProgram(FileSystem& files, const std::string& task) : hold_(files, task) {}
+
   // Whether the page may send this event: its type is known and its fields well formed.
   virtual bool valid(std::string_view type, const nlohmann::json& event) const = 0;
   virtual void act(std::string_view type, const nlohmann::json& event) = 0;
   void fail(const std::string& message);
-  // The state after writing the learner's `what` ("answer", "work"): "saved", or
-  // "unsaved" and why.
-  void record_write(bool written, const std::string& error, std::string_view what);
+  // The learner changed the work now.
+  void touched() { used_ms_ = now_ms(); }
+  bool used() const { return used_ms_ != 0; }
+  // Writes the learner's `what` ("answer", "work") when it was used (nothing otherwise):
+  // `content` is the result's own sections. Loud (Done), the state then says what became
+  // of it; quiet (the tab closing, perhaps only reloading), only that the task has gone.
+  void save(std::string_view content, std::string_view what, bool loud);
 
   nlohmann::json state_;
+
+ private:
+  void gone();
+
+  TaskHold hold_;
+  int64_t used_ms_ = 0;  // when the learner last changed the work; 0: never
 };
 
 // Markup as plain text: line breaks kept, other markup dropped.

@@ -1,12 +1,60 @@
 #include "exercises/result_file.hpp"
 
+#include <chrono>
+
 #include "platform/errors.hpp"
+#include "platform/ini.hpp"
 
 namespace pv::exercises {
 namespace {
 
 constexpr std::string_view kResult = "out.ini";
 constexpr std::string_view kDialogResult = "Sims/OUT.ini";
+// The hand-over of the task on screen, in the current folder beside "sim.txt".
+constexpr std::string_view kTaskOnScreen = "exercise.ini";
+// No hand-over or result the programs write is larger; a larger file is none of theirs.
+constexpr size_t kMaxRead = 64 * 1024;
+// Where the hand-over and a result name the token.
+constexpr std::string_view kTokenSection = "exercise";
+constexpr std::string_view kTokenKey = "token";
+
+// The file's text, or nothing when it is missing, unreadable or too large.
+std::optional<std::string> small_file(const FileSystem& files, const std::string& name) {
+  try {
+    if (!files.exists(name)) return std::nullopt;
+    const std::unique_ptr<FileReader> reader = files.open_reader(name);
+    std::string text(kMaxRead + 1, '\0');
+    size_t got = 0;
+    for (size_t n = 1; n > 0 && got < text.size(); got += n)
+      n = reader->read(text.data() + got, text.size() - got);
+    if (got > kMaxRead) return std::nullopt;
+    text.resize(got);
+    return text;
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+int64_t used_of(const std::string& result) {
+  const std::optional<std::string> used = ini_lookup(result, kTokenSection, "used");
+  try {
+    return used ? std::stoll(*used) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool write_result(FileSystem& files, std::string_view content, std::string& error) {
+  for (const std::string& file : {result_in_program_folder(files), result_in_current_folder()}) {
+    try {
+      files.replace_atomic(file, content);
+      return true;
+    } catch (const RuntimeError& e) {
+      error = e.description;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -38,16 +86,67 @@ void remove_results(FileSystem& files) {
   skip([&] { files.remove_every_case(result_in_current_folder()); });
 }
 
-bool write_result(FileSystem& files, std::string_view content, std::string& error) {
-  for (const std::string& file : {result_in_program_folder(files), result_in_current_folder()}) {
-    try {
-      files.replace_atomic(file, content);
-      return true;
-    } catch (const RuntimeError& e) {
-      error = e.description;
-    }
+bool result_answers(const FileSystem& files, const std::string& token) {
+  const std::optional<std::string> result = small_file(files, result_to_read(files));
+  const std::optional<std::string> named =
+      result ? ini_lookup(*result, kTokenSection, kTokenKey) : std::nullopt;
+  return !named || *named == token;
+}
+
+std::string task_name(std::string_view program, std::string_view argument) {
+  std::string name(program);
+  if (!argument.empty()) name += " " + std::string(argument);
+  return name;
+}
+
+void present_task(FileSystem& files, const std::string& task, const std::string& token) {
+  const std::string section = "[" + std::string(kTokenSection) + "]\r\n";
+  files.replace_atomic(kTaskOnScreen, section + "task=" + task + "\r\n" + std::string(kTokenKey) +
+                                          "=" + token + "\r\n");
+}
+
+void withdraw_task(FileSystem& files) {
+  skip([&] { files.remove_every_case(kTaskOnScreen); });
+}
+
+TaskHold::TaskHold(FileSystem& files, const std::string& task) : files_(files) {
+  if (!files.exists(kTaskOnScreen)) {
+    claimed_ = true;  // started by hand, with no test beside it
+    return;
   }
-  return false;
+  const std::optional<std::string> hand_over = small_file(files, std::string(kTaskOnScreen));
+  if (!hand_over) return;
+  token_ = ini_lookup(*hand_over, kTokenSection, kTokenKey);
+  claimed_ = token_ && !token_->empty() && ini_lookup(*hand_over, kTokenSection, "task") == task;
+}
+
+std::optional<std::string> TaskHold::token_now() const {
+  const std::optional<std::string> hand_over = small_file(files_, std::string(kTaskOnScreen));
+  if (!hand_over) return std::nullopt;
+  return ini_lookup(*hand_over, kTokenSection, kTokenKey).value_or("");
+}
+
+bool TaskHold::on_screen() const {
+  return claimed_ && token_now() == token_;
+}
+
+TaskHold::Outcome TaskHold::write(std::string_view content, int64_t used_ms,
+                                  std::string& error) const {
+  if (!on_screen()) return Outcome::kGone;
+  const std::optional<std::string> there = small_file(files_, result_to_read(files_));
+  if (there && ini_lookup(*there, kTokenSection, kTokenKey) == token_ && used_of(*there) > used_ms)
+    return Outcome::kLaterWorkStands;
+  std::string result(content);
+  result += "[" + std::string(kTokenSection) + "]\r\n";
+  if (token_) result += std::string(kTokenKey) + "=" + *token_ + "\r\n";
+  result += "used=" + std::to_string(used_ms) + "\r\n";
+  return write_result(files_, result, error) ? Outcome::kWritten : Outcome::kFailed;
+}
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace pv::exercises

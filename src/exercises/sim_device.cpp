@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "exercises/sim_result.hpp"
@@ -105,34 +107,76 @@ bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool nega
   return true;
 }
 
-std::vector<Section> shown_sections(const Device& dev) {
+namespace {
+
+// The virtual terminal lines by number.
+std::map<int, const Section*> vty_lines(const Device& dev) {
   std::map<int, const Section*> vty;
   for (const Section& s : dev.sections)
     if (const int n = vty_number(s); n >= 0) vty[n] = &s;
+  return vty;
+}
+
+bool same_text(const std::vector<Line>& a, const std::vector<Line>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Line& x, const Line& y) { return x.text == y.text; });
+}
+
+// Ranges of neighbouring vty lines whose part (all their settings, or one) is alike, each
+// a section holding that part; a range where the part is empty is left out when `skip_empty`.
+void vty_ranges(const std::map<int, const Section*>& vty,
+                const std::function<std::vector<Line>(const Section&)>& part, bool skip_empty,
+                std::vector<Section>& out) {
+  for (auto it = vty.begin(); it != vty.end();) {
+    const std::vector<Line> lines = part(*it->second);
+    auto end = std::next(it);
+    while (end != vty.end() && end->first == std::prev(end)->first + 1 &&
+           same_text(part(*end->second), lines))
+      ++end;
+    const std::string header =
+        vty_header(static_cast<size_t>(it->first), static_cast<size_t>(std::prev(end)->first));
+    if (!skip_empty || !lines.empty()) out.push_back(Section{header, header, lines, header});
+    it = end;
+  }
+}
+
+}  // namespace
+
+std::vector<Section> shown_sections(const Device& dev) {
+  const std::map<int, const Section*> vty = vty_lines(dev);
   std::vector<Section> out;
   bool vty_done = false;
   for (const Section& s : dev.sections) {
     if (vty_number(s) < 0) {
       out.push_back(s);
-      continue;
+    } else if (!vty_done) {
+      vty_done = true;
+      // Neighbouring lines configured alike make one range.
+      vty_ranges(
+          vty, [](const Section& line) { return line.lines; }, false, out);
     }
-    if (vty_done) continue;
-    vty_done = true;
-    // Neighbouring lines configured alike make one range.
-    for (auto it = vty.begin(); it != vty.end();) {
-      auto end = std::next(it);
-      while (end != vty.end() && end->first == std::prev(end)->first + 1 &&
-             end->second->lines.size() == it->second->lines.size() &&
-             std::equal(it->second->lines.begin(), it->second->lines.end(),
-                        end->second->lines.begin(),
-                        [](const Line& a, const Line& b) { return a.text == b.text; }))
-        ++end;
-      const size_t from = static_cast<size_t>(it->first);
-      const size_t to = static_cast<size_t>(std::prev(end)->first);
-      const std::string header = vty_header(from, to);
-      out.push_back(Section{header, header, it->second->lines, header});
-      it = end;
-    }
+  }
+  return out;
+}
+
+std::vector<Section> graded_sections(const Device& dev) {
+  std::vector<Section> out = shown_sections(dev);
+  for (Section& s : out)
+    if (s.identity.starts_with("line vty ")) s.lines.clear();  // their headers stay
+  std::vector<std::string> settings;
+  const std::map<int, const Section*> vty = vty_lines(dev);
+  for (const auto& [n, section] : vty)
+    for (const Line& l : section->lines)
+      if (std::find(settings.begin(), settings.end(), l.identity) == settings.end())
+        settings.push_back(l.identity);
+  for (const std::string& setting : settings) {
+    const auto part = [&](const Section& line) {
+      std::vector<Line> lines;
+      std::copy_if(line.lines.begin(), line.lines.end(), std::back_inserter(lines),
+                   [&](const Line& l) { return l.identity == setting; });
+      return lines;
+    };
+    vty_ranges(vty, part, true, out);
   }
   return out;
 }

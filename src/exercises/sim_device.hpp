@@ -18,6 +18,10 @@ bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool nega
 // The sections as the device shows them: virtual terminal lines kept one by one are
 // shown, and graded, as ranges of lines configured alike ("line vty 0 15").
 std::vector<Section> shown_sections(const Device& dev);
+// The sections as the result reads them: as shown, except that each setting of the virtual
+// terminal lines counts over the ranges of neighbouring lines that have it alike, whatever
+// else differs ("password R3mote" on lines 0 to 15 while "login" stands on 0 to 4 only).
+std::vector<Section> graded_sections(const Device& dev);
 
 // A rule of the device that refuses a command in a section, as its message; "" when none.
 std::string refusal(const Device& dev, const Section* section, const Line& line, bool negated);

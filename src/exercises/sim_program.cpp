@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <string_view>
 
 #include "exercises/result_file.hpp"
@@ -49,20 +48,6 @@ bool read_text(const FileSystem& files, const std::string& name, std::string& te
   return false;
 }
 
-// The transcript's first prompt ("Switch>", "DS2#", "Router(config)#"), or "" for none.
-std::string first_prompt_of(const std::string& transcript) {
-  static const std::regex prompt(R"(^([A-Za-z][A-Za-z0-9_-]*(\([a-z-]+\))?[>#]))");
-  size_t from = 0;
-  while (from < transcript.size()) {
-    const size_t end = std::min(transcript.find('\n', from), transcript.size());
-    const std::string line = transcript.substr(from, end - from);
-    std::smatch m;
-    if (std::regex_search(line, m, prompt)) return m[1];
-    from = end + 1;
-  }
-  return "";
-}
-
 bool has_text(const nlohmann::json& event) {
   const auto text = event.find("text");
   return text != event.end() && text->is_string();
@@ -70,7 +55,8 @@ bool has_text(const nlohmann::json& event) {
 
 }  // namespace
 
-SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
+SimProgram::SimProgram(std::string lab, FileSystem& files)
+    : ExerciseProgram(files, task_name("sim", lab)) {
   if (std::find(kLabs.begin(), kLabs.end(), lab) == kLabs.end()) {
     fail("The simulator has no lab named \"" + std::string(utf8_head(lab, 40)) +
          "\", so this task cannot be done here.");
@@ -86,7 +72,7 @@ SimProgram::SimProgram(std::string lab, FileSystem& files) : files_(files) {
   task.erase(0, std::min(task.find_first_not_of(" \n"), task.size()));
   if (!read_text(files, "sim_showme.txt", transcript_, message)) transcript_.clear();
   while (!transcript_.empty() && transcript_.back() == '\n') transcript_.pop_back();
-  const std::string prompt = first_prompt_of(transcript_);
+  const std::string prompt = sim::first_prompt_of(transcript_);
   first_prompt_ = !prompt.empty() ? prompt : switch_lab(lab) ? "Switch>" : "Router>";
   state_ = {{"status", "ready"},
             {"message", ""},
@@ -166,6 +152,7 @@ void SimProgram::line(const nlohmann::json& event) {
     print(echo + console_->feed(typed));
     from = end + 1;
   }
+  touched();
 }
 
 void SimProgram::complete(const nlohmann::json& event) {
@@ -192,25 +179,27 @@ void SimProgram::show_me(const nlohmann::json&) {
 }
 
 void SimProgram::start_over(const nlohmann::json&) {
+  if (used()) touched();  // the work is now the starting device
   reset();
   state_["message"] = "The device is back at its starting configuration.";
 }
 
 void SimProgram::done(const nlohmann::json&) {
-  finish();
+  if (!used()) {
+    state_["message"] = "Type the task's commands first: there is nothing to save yet.";
+    return;
+  }
+  save(console_->result_ini(), "work", true);
 }
 
 void SimProgram::close(const nlohmann::json&) {
   // The tab is going, or only reloading: the work is written and the console stays
   // open, so a reloaded page goes on where it was; the program's end writes it again.
-  std::string error;
-  write_result(files_, console_->result_ini(), error);
+  save(console_->result_ini(), "work", false);
 }
 
 void SimProgram::finish() {
-  if (state_["status"] != "ready") return;
-  std::string error;
-  record_write(write_result(files_, console_->result_ini(), error), error, "work");
+  if (state_["status"] == "ready") save(console_->result_ini(), "work", true);
 }
 
 }  // namespace pv::exercises

@@ -22,7 +22,8 @@ class SimProgram : public ExerciseProgram {
   // "?") and "showme". The page sends {"type": "ctrl_z" | "showme" | "reset" | "done" |
   // "close"}, or {"type": "line" | "complete" | "help", "text"}.
 
-  // The tab fell silent or stayed idle too long: the work so far is written, as at Done.
+  // The tab fell silent, stayed idle too long or the program is told to end: the work so
+  // far is written, as at Done, when it was used.
   void finish() override;
 
   // The terminal keeps this much of its text, so 10,000 commands cannot grow the page.
@@ -47,7 +48,6 @@ class SimProgram : public ExerciseProgram {
   void reset();
   void publish_console();
 
-  FileSystem& files_;
   std::string lab_;
   std::string first_prompt_ = "Router>";
   std::string transcript_;  // shown at Show Me

@@ -207,7 +207,7 @@ std::vector<Key> configuration_keys(const Device& dev, const Model* model) {
     }
     keys_of(all, nullptr, line, model);
   }
-  for (const Section& s : shown_sections(dev)) {
+  for (const Section& s : graded_sections(dev)) {
     const std::string place = "\n" + s.identity;
     all.push_back(Key{"executed_" + result_key(s.header), "true", place});
     all.push_back(Key{"executed_" + result_key(s.brief), "true", place});

@@ -96,12 +96,22 @@ bool EventLoop::do_events() {
   {
     ++depth_;
     const auto leave = on_scope_exit([this] { --depth_; });
-    std::deque<Posted> batch;
+    // The events queued now, taken one at a time: a handler that waits (a modal window, a
+    // box) handles those behind it in its own loop, as the desktop's message queue has it,
+    // rather than hold them until it returns.
+    std::size_t left = 0;
     {
       std::lock_guard lock(mutex_);
-      batch.swap(queue_);
+      left = queue_.size();
     }
-    for (auto& event : batch) {
+    for (; left > 0; --left) {
+      Posted event;
+      {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) break;
+        event = std::move(queue_.front());
+        queue_.pop_front();
+      }
       handle(event.run);
       ran = true;
       if (event.last_of_its_group && after_event) after_event();

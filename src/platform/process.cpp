@@ -42,14 +42,35 @@ struct SpawnActions {
   SpawnActions& operator=(const SpawnActions&) = delete;
 };
 
+// A started program gets the signals' default mask and handlers, whatever this one blocks
+// or ignores: a program it starts must end when it is told to.
+struct SpawnAttributes {
+  posix_spawnattr_t attributes{};
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&defaults, signal);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+};
+
 pid_t spawn_with(const std::vector<std::string>& argv, SpawnActions& spawn_actions) {
   if (argv.empty() || argv[0].empty()) return -1;
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  const SpawnAttributes spawn_attributes;
   pid_t pid = -1;
-  if (::posix_spawnp(&pid, args[0], &spawn_actions.actions, nullptr, args.data(), environ) != 0)
+  if (::posix_spawnp(&pid, args[0], &spawn_actions.actions, &spawn_attributes.attributes,
+                     args.data(), environ) != 0)
     return -1;
   return pid;
 }

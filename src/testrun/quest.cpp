@@ -218,6 +218,7 @@ void quest::Form_KeyDown(int&, int shift) {
 }
 
 void quest::Form_Unload(int&) {
+  skip([&] { withdraw_task(); });
   skip([&] { sys.forms.unload<pick_a_quiz>(); });
 }
 

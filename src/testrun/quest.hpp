@@ -152,12 +152,18 @@ class quest final : public SystemForm {
   // handlers waits: what comes after must not touch a closed window.
   bool closed() const { return state() != FormState::Loaded; }
   void launch_exercise(const char* program, const char* procedure);
+  // A drag-and-drop or router-simulator task is on screen for `task` (a program's
+  // task_name): a fresh token stands for it until anything else is presented.
+  void hand_over_task(const std::string& task);
+  void withdraw_task();
   void show_score_report();
 
   // A presentation or a grading is running: the buttons and menus that would present
   // again ignore a click meanwhile, so that no question is skipped and no page graded
   // twice.
   bool presenting_ = false;
+  // The token the task on screen was handed over with; "" for none.
+  std::string exercise_token_;
   // Holds presenting_ for the length of a scope.
   class Presenting {
    public:

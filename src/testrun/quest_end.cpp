@@ -48,6 +48,7 @@ void quest::Timer1_Timer() {
   if (time_limit_seconds(g) - elapsed < 0) {
     // Stopped before the message: a tick while it is open finds the test over.
     step([&] { g.timed_test = 99; });
+    step([&] { withdraw_task(); });  // an open exercise tab can answer nothing now
     step([&] { sys.dialogs.msgbox("Time has expired"); });
     step([&] { show_score_report(); });
     return;

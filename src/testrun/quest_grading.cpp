@@ -31,18 +31,21 @@ std::string exercise_result(System& sys, const std::string& section, const std::
 }
 
 // The verdict of each kind of question: true when right. A router-simulator task holds
-// checks of the values its program wrote; the file stays until the next such task is
-// presented, which removes it in both folders.
-bool simulator_verdict(System& sys, const QuestionRecord& shown) {
-  return simulator_checks_pass(
-      shown, [&](const std::string& key) { return exercise_result(sys, "general", key); });
+// checks of the values its program wrote for the task presented with `token`; the file
+// stays until the next such task is presented, which removes it in both folders.
+bool simulator_verdict(System& sys, const QuestionRecord& shown, const std::string& token) {
+  return exercises::result_answers(sys.files, token) &&
+         simulator_checks_pass(
+             shown, [&](const std::string& key) { return exercise_result(sys, "general", key); });
 }
 
-// A drag-and-drop exercise: its program's result, removed once read.
-bool drag_and_drop_verdict(System& sys) {
+// A drag-and-drop exercise: its program's result for the task presented with `token`,
+// removed once read.
+bool drag_and_drop_verdict(System& sys, const std::string& token) {
+  const bool answers = exercises::result_answers(sys.files, token);
   const std::string result = exercise_result(sys, "Answer", "result");
   exercises::remove_results(sys.files);
-  return result == "Success";
+  return answers && result == "Success";
 }
 
 // The dialog simulators keep a result of their own, removed once read.
@@ -70,10 +73,11 @@ bool choices_verdict(Shared& g, const QuestionRecord& record, const QuestionReco
   return right;
 }
 
-bool verdict(System& sys, const QuestionRecord& record, const QuestionRecord& shown) {
+bool verdict(System& sys, const QuestionRecord& record, const QuestionRecord& shown,
+             const std::string& token) {
   const std::string& marker = shown.DiagramFile[1];
-  if (marker == "xxsim") return simulator_verdict(sys, shown);
-  if (marker == "xxxdnd") return drag_and_drop_verdict(sys);
+  if (marker == "xxsim") return simulator_verdict(sys, shown, token);
+  if (marker == "xxxdnd") return drag_and_drop_verdict(sys, token);
   if (marker == "xxxmssim" || marker == "xxxmssim2") return dialog_verdict(sys);
   if (ucase(pv::left(shown.Type, 4)) == "FILL") return fill_in_verdict(sys.g, record, shown);
   return choices_verdict(sys.g, record, shown);
@@ -87,7 +91,7 @@ void quest::check_answer() {
   skip([&] { g.answer_verdict = kRight; });
   skip([&] { g.chosen_letters[g.current_record].clear(); });
   skip([&] {
-    if (!verdict(sys, record, shown)) g.answer_verdict = kWrong;
+    if (!verdict(sys, record, shown, exercise_token_)) g.answer_verdict = kWrong;
   });
   record_the_verdict(record, shown);
   if (closed()) return;  // the time ran out while the explanation was open

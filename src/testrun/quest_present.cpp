@@ -12,6 +12,7 @@
 #include "platform/filesystem.hpp"
 #include "platform/random.hpp"
 #include "platform/vbtext.hpp"
+#include "testrun/exercises.hpp"
 #include "testrun/html_event.hpp"
 #include "testrun/quest.hpp"
 #include "testrun/question_page.hpp"
@@ -155,22 +156,45 @@ void quest::present_record(Trap& step) {
 
 void quest::prepare_exercise(Trap& step) {
   const std::string& kind = g.widget_kind;
+  const QuestionRecord& q = g.current_question;
   if (kind == "Drag_Drop") {
+    step([&] {
+      hand_over_task(exercises::task_name("dnd", exercise_argument(g.product_id, q.Answer[1])));
+    });
     // The program folder's result is the one grading reads: a stale "Success" there, in
     // any letter case, would pass a task the user never did.
     step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
     step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
     step([&] { cmd_buttons[3].visible = true; });
-  } else if (kind == "MS_Sim" || kind == "MS_Sim2") {
-    step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
-    step([&] { cmd_buttons[2].visible = true; });
   } else if (kind == "Sim") {
-    step([&] { sys.files.write_all("sim.txt", g.current_question.Question + "\r\n"); });
-    step([&] { sys.files.write_all("sim_showme.txt", g.current_question.Clue + "\r\n"); });
+    step([&] { hand_over_task(exercises::task_name("sim", trim(q.ExhibitFile[2]))); });
+    step([&] { sys.files.write_all("sim.txt", q.Question + "\r\n"); });
+    step([&] { sys.files.write_all("sim_showme.txt", q.Clue + "\r\n"); });
     step([&] { cmd_buttons[2].visible = true; });
     step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
     step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
+  } else {
+    withdraw_task();
+    if (kind == "MS_Sim" || kind == "MS_Sim2") {
+      step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
+      step([&] { cmd_buttons[2].visible = true; });
+    }
   }
+}
+
+void quest::hand_over_task(const std::string& task) {
+  withdraw_task();
+  // Without a token (no random source, no file written) the programs write as they did
+  // before there was one, and their results are graded as they stand.
+  const std::string token = random_hex(8).value_or("");
+  if (token.empty()) return;
+  exercises::present_task(sys.files, task, token);
+  exercise_token_ = token;
+}
+
+void quest::withdraw_task() {
+  exercise_token_.clear();
+  exercises::withdraw_task(sys.files);
 }
 
 void quest::show_extra_buttons(Trap& step) {

@@ -163,11 +163,13 @@ void Server::run() {
     }
     std::erase_if(connections_, [](const auto& c) { return c->closed; });
     open_ = connections_.size();
+    held_ = std::count_if(connections_.begin(), connections_.end(),
+                          [](const auto& c) { return c->waits() || c->streams(); });
     if (stopped_at && (connections_.empty() || Clock::now() - *stopped_at > kStopGrace)) break;
     serve_once();
   }
   connections_.clear();
-  open_ = 0;
+  open_ = held_ = 0;
 }
 
 void Server::serve_once() {

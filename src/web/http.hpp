@@ -130,6 +130,8 @@ class Server {
   void stop();
   // Open connections.
   size_t connections() const;
+  // Requests held open (waiting or streamed) for their answer: a client still listening.
+  size_t held() const { return held_; }
 
  private:
   // What a connection is doing (http_connection.hpp).
@@ -177,6 +179,7 @@ class Server {
   std::vector<std::unique_ptr<Connection>> connections_;  // server thread only
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> open_{0};
+  std::atomic<size_t> held_{0};
 };
 
 }  // namespace pv::http

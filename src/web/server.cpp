@@ -555,6 +555,10 @@ int64_t WebServer::ms_since_last_poll() const {
   return last < 0 ? -1 : steady_ms() - last;
 }
 
+bool WebServer::poll_held() const {
+  return http_ && http_->held() > 0;
+}
+
 uint64_t WebServer::version() const {
   std::lock_guard lock(mutex_);
   return version_;

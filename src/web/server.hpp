@@ -85,6 +85,9 @@ class WebServer {
   // Milliseconds since a page last asked for the state, -1 when none has: a page that is
   // open asks again at least every poll's time. Any thread.
   int64_t ms_since_last_poll() const;
+  // Whether a page holds a poll open now, listening for the next state: the only poll
+  // route waits, so a held request is one. Any thread.
+  bool poll_held() const;
   // Another folder files may be served from (the product's media folder). Any thread.
   void add_file_root(const std::string& folder);
   // The real path of the file a name stands for, when it is served; "" when not. Served

@@ -11,9 +11,10 @@ import { chromium } from 'playwright-core';
 // that hangs fails under its own name and the suite goes on.
 export const TEST_LIMIT_MS = 120000;
 
-// A test of the suite, with its time limit; the suite's files take `test` from here.
-export function test(name, fn) {
-  return nodeTest(name, { timeout: TEST_LIMIT_MS }, fn);
+// A test of the suite, with its time limit (longer for one that measures over a set
+// time); the suite's files take `test` from here.
+export function test(name, fn, limitMs = TEST_LIMIT_MS) {
+  return nodeTest(name, { timeout: limitMs }, fn);
 }
 
 // Every program and browser started and not yet closed, with the step that closes it.

@@ -91,10 +91,20 @@ for (const [width, height] of [[1024, 768], [1280, 800], [1920, 1080]]) {
       }
     });
 
-    // From the smaller sizes.
-    if (width <= 1280) test('with the explanation open, a smaller page keeps the window whole and its Close button works', async () => {
+    test('the page logged no error', () => {
+      assert.deepEqual(session.errors, []);
+    });
+  });
+}
+
+// From the smaller sizes: the explanation window on a page made smaller.
+for (const [width, height] of [[1024, 768], [1280, 800]]) {
+  describe(`the explanation window on a ${width} x ${height} page made 800 x 600`, () => {
+    const session = onPage({ width, height });
+
+    test('with the explanation open, a smaller page keeps the window whole and its Close button works', async () => {
       const { page } = session;
-      const quest = windowOf(page, 'quest');
+      const quest = await startTest(page);
       await controlOf(quest, 'cmd_buttons(0)').click();  // unanswered: wrong, explained
       const answer = windowOf(page, 'theanswer');
       await answer.waitFor();
@@ -163,18 +173,24 @@ for (const [width, height] of [[1024, 768], [1280, 800], [1920, 1080]]) {
         await img.decode();
         return [img.naturalWidth, img.naturalHeight];
       });
-      const drawn = (await photo.boundingBox());
+      // The panel drifts leftwards across the screen (its timer) and comes back in from the
+      // right, so it is measured together with the photo: the photo lies in the panel's
+      // corner, and the panel lies on the screen from top to bottom.
+      const [drawn, panel] = await photo.evaluate((img) =>
+        [img, img.closest('.ctl[data-name="Picture1"]')].map((n) => n.getBoundingClientRect().toJSON()));
       const ratio = (drawn.width / drawn.height) / (natural[0] / natural[1]);
       console.log(`${width} x ${height}: the photo of ${natural.join(' x ')} px drawn ` +
         `${drawn.width.toFixed(1)} x ${drawn.height.toFixed(1)} at (${drawn.x.toFixed(0)}, ${drawn.y.toFixed(0)})`);
       assert.ok(Math.abs(ratio - 1) < 0.01, `in proportion: ${ratio}`);
       assert.ok(drawn.width <= natural[0] && drawn.height <= natural[1], 'never enlarged');
-      assert.ok(drawn.x >= 0 && drawn.y >= 0 && drawn.x + drawn.width <= width && drawn.y + drawn.height <= height,
-        'whole on the screen');
+      const seen = JSON.stringify({ drawn, panel });
+      assert.ok(drawn.x === panel.x && drawn.y === panel.y && drawn.right <= panel.right && drawn.bottom <= panel.bottom,
+        `in the panel's corner: ${seen}`);
+      assert.ok(panel.y >= 0 && panel.bottom <= height && panel.width <= width, `the panel on the screen: ${seen}`);
       // The panel holds the focus, and shows no mark of it.
-      const panel = controlOf(windowOf(page, 'Security'), 'Picture1');
-      assert.ok(await panel.evaluate((n) => n.classList.contains('focus')));
-      assert.equal(await panel.evaluate((n) => getComputedStyle(n, '::after').content), 'none');
+      const panelControl = controlOf(windowOf(page, 'Security'), 'Picture1');
+      assert.ok(await panelControl.evaluate((n) => n.classList.contains('focus')));
+      assert.equal(await panelControl.evaluate((n) => getComputedStyle(n, '::after').content), 'none');
       await shot(page, `sizes-${width}-saver`);
       assert.deepEqual(session.errors, []);
     });

@@ -31,14 +31,13 @@ TEST(DndProgram, GradesDoneOnceAndWritesTheResultWhereItCan) {
     EXPECT_FALSE(p.state()["instruction"].get<std::string>().empty());
     EXPECT_EQ(p.state()["items"].size(), e->items.size());
     const std::vector<int> placement = c.right ? solution_of(*e) : wrong_placement(*e);
-    p.handle(nlohmann::json::array({{{"type", "alive"}}}));
-    EXPECT_FALSE(p.saved());
     p.handle(done_event(placement));
     EXPECT_TRUE(p.saved());
     EXPECT_EQ(p.state()["message"], "Your answer is saved. Return to the test and click Next.");
     const TempFolder& where = std::string(c.in) == "program" ? f.program : f.current;
-    EXPECT_EQ(where.read("out.ini"),
-              std::string("[Answer]\r\nresult=") + (c.right ? "Success" : "Failure") + "\r\n");
+    EXPECT_TRUE(where.read("out.ini").starts_with(std::string("[Answer]\r\nresult=") +
+                                                  (c.right ? "Success" : "Failure") +
+                                                  "\r\n[exercise]\r\nused="));
     EXPECT_FALSE((&where == &f.program ? f.current : f.program).exists("out.ini"));
     p.handle(done_event(solution_of(*e)));  // a second Done changes nothing
     EXPECT_EQ(where.read("out.ini").find("Success") != std::string::npos, c.right);
@@ -89,8 +88,7 @@ TEST(DndProgram, BadInputShowsAMessageAndWritesNothing) {
     DndProgram p(c.argument, f.files);
     EXPECT_EQ(p.state()["status"], "error") << c.argument;
     EXPECT_EQ(p.state()["message"], c.message);
-    p.handle(done_event({0, 1}));
-    EXPECT_FALSE(p.saved());
+    EXPECT_THROW(p.handle(done_event({0, 1})), std::invalid_argument);  // there is no board
     EXPECT_FALSE(f.program.exists("out.ini") || f.current.exists("out.ini"));
   }
   ExerciseFolders f;  // neither folder writable: said so, nothing written
@@ -104,6 +102,36 @@ TEST(DndProgram, BadInputShowsAMessageAndWritesNothing) {
   EXPECT_EQ(p.state()["status"], "unsaved");
   EXPECT_FALSE(f.program.exists("out.ini") || f.current.exists("out.ini"));
   EXPECT_THROW(p.handle(nlohmann::json::array({{{"type", "steal"}}})), std::invalid_argument);
+}
+
+// A placement the page cannot make (off the board, of another size, not whole numbers) is
+// refused whole: a number cut to an int must not become a right answer.
+TEST(DndProgram, APlacementOffTheBoardIsRefused) {
+  std::string argument;
+  const banks::DndExercise& e = *first_exercise(argument);
+  ASSERT_FALSE(e.ordered());
+  const std::vector<int> right = solution_of(e);
+  const auto with_first = [&](nlohmann::json value) {
+    nlohmann::json placement = right;
+    placement[0] = std::move(value);
+    return placement;
+  };
+  nlohmann::json shorter = right, longer = right;
+  shorter.erase(shorter.size() - 1);
+  longer.push_back(0);
+  for (const nlohmann::json& placement :
+       {with_first(int64_t{right[0]} + 4294967296), with_first(int64_t{right[0]} - 4294967296),
+        with_first(uint64_t{18446744073709551615u}), with_first(1.5), with_first("0"),
+        with_first(static_cast<int>(e.targets.size())), with_first(-2), shorter, longer,
+        nlohmann::json::object()}) {
+    ExerciseFolders f;
+    DndProgram p(argument, f.files);
+    EXPECT_THROW(p.handle(nlohmann::json::array({{{"type", "done"}, {"placement", placement}}})),
+                 std::invalid_argument)
+        << placement;
+    EXPECT_EQ(p.state()["status"], "ready");
+    EXPECT_FALSE(f.written());
+  }
 }
 
 }  // namespace

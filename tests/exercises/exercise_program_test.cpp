@@ -1,5 +1,6 @@
 // What both exercise programs do with their page's events: a list holding one event they
-// cannot take is refused whole and changes nothing; nothing is acted on once saved.
+// cannot take is refused whole and changes nothing; an untouched tab saves nothing;
+// nothing is acted on once saved.
 #include "exercises/exercise_program.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ using nlohmann::json;
 struct Role {
   const char* name;
   std::function<std::unique_ptr<exercises::ExerciseProgram>(ExerciseFolders&)> make;
-  json good;  // an event the program acts on
+  json good;       // an event the program acts on
+  json untouched;  // Done before the learner changed anything
 };
 
 std::vector<Role> roles() {
@@ -31,21 +33,22 @@ std::vector<Role> roles() {
        [](ExerciseFolders& f) {
          return std::make_unique<exercises::DndProgram>(argument, f.files);
        },
-       done_event(solution_of(*e))[0]},
+       done_event(solution_of(*e))[0],
+       done_event(std::vector<int>(e->items.size(), exercises::kUnplaced))[0]},
       {"simulator",
        [](ExerciseFolders& f) {
          f.current.write("sim.txt", kSimTask);
          return std::make_unique<exercises::SimProgram>("", f.files);
        },
-       sim_event("line", "enable")[0]},
+       sim_event("line", "enable")[0], sim_event("done")[0]},
   };
 }
 
 TEST(ExercisePrograms, RefuseAListWithAnEventTheyCannotTakeAndChangeNothing) {
   for (const Role& role : roles()) {
     for (const json& bad : {json(5), json::object(), json{{"type", 7}}, json{{"type", nullptr}},
-                            json{{"type", json::array({"done"})}}, json{{"type", "format"}},
-                            json{{"text", "enable"}}}) {
+                            json{{"type", "alive"}}, json{{"type", json::array({"done"})}},
+                            json{{"type", "format"}}, json{{"text", "enable"}}}) {
       ExerciseFolders f;
       const auto program = role.make(f);
       const json before = program->state();
@@ -57,16 +60,22 @@ TEST(ExercisePrograms, RefuseAListWithAnEventTheyCannotTakeAndChangeNothing) {
   }
 }
 
-TEST(ExercisePrograms, TakeAliveAlwaysAndActOnNothingOnceSaved) {
+// A tab left untouched saves nothing, so it cannot answer over one that was used; once
+// saved, nothing more is taken.
+TEST(ExercisePrograms, SaveNothingUntouchedAndActOnNothingOnceSaved) {
   for (const Role& role : roles()) {
     ExerciseFolders f;
     const auto program = role.make(f);
-    program->handle(json::array({{{"type", "alive"}}}));
+    program->handle(json::array({role.untouched}));
+    EXPECT_EQ(program->state()["status"], "ready") << role.name;
+    EXPECT_FALSE(f.written()) << role.name;
+    program->finish();
+    EXPECT_FALSE(f.written()) << role.name;
     program->handle(json::array({role.good}));
     if (!program->saved()) program->handle(json::array({{{"type", "done"}}}));
     ASSERT_TRUE(program->saved()) << role.name;
     const json saved = program->state();
-    program->handle(json::array({{{"type", "alive"}}, role.good}));
+    program->handle(json::array({role.good}));
     EXPECT_EQ(program->state(), saved) << role.name;
   }
 }

@@ -128,6 +128,23 @@ const std::set<std::pair<std::string, std::string>> kRuleErasures = {
     {"ip address <ip> <ip>", "ip vrf forwarding <word>"},
 };
 
+// Two commands the device keeps in one form ("ip domain lookup" as "ip domain-lookup").
+bool one_form(const Pattern& a, const Pattern& b) {
+  const auto kept = [](const Pattern& p) {
+    return p.spec->stored.empty() ? p.spec->pattern : p.spec->stored;
+  };
+  return kept(a) == kept(b);
+}
+
+// Entries of one ordered list ("access-list 1 ..."), which a "no" takes away together.
+bool one_list(const Pattern& a, const Pattern& b) {
+  const auto name = [](const Pattern& p) {
+    return std::vector<std::string>(p.words.begin(),
+                                    p.words.begin() + static_cast<long>(p.value_from));
+  };
+  return a.kind == Pattern::Kind::list && b.kind == Pattern::Kind::list && name(a) == name(b);
+}
+
 bool intended(const std::string& first, const std::string& second) {
   if (kRuleErasures.contains({first, second})) return true;
   return std::any_of(kSameSetting.begin(), kSameSetting.end(), [&](const auto& group) {
@@ -136,8 +153,9 @@ bool intended(const std::string& first, const std::string& second) {
   });
 }
 
-// Every pair of configuration commands of a mode: the second erases the first exactly when
-// the two share a setting; a new value replaces a setting's old one and adds an entry.
+// Every pair of configuration commands of a mode: the second, and its "no" form, erase the
+// first exactly when the two share a setting; a new value replaces a setting's old one and
+// adds an entry.
 TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
   std::vector<const Pattern*> lines;
   for (const Pattern& p : patterns())
@@ -159,12 +177,20 @@ TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
       EXPECT_EQ(erases(first, sample(*a, true)), a->kind == Pattern::Kind::setting)
           << a->spec->pattern << ": a new value replaces a setting and adds an entry";
     }
+    // "no" takes a setting away whatever its value, a list whole, an entry only as typed.
+    EXPECT_EQ(erases(first, "no " + sample(*a, has_value)),
+              a->kind != Pattern::Kind::entry || !has_value)
+        << "\"no " << a->spec->pattern << "\"" << (has_value ? " with another value" : "");
     for (const Pattern* b : lines) {
       if (a == b || b->spec->mode != a->spec->mode) continue;
       ++pairs;
-      EXPECT_EQ(erases(first, sample(*b, true)),
-                intended(std::string(a->spec->pattern), std::string(b->spec->pattern)))
+      const bool shared = intended(std::string(a->spec->pattern), std::string(b->spec->pattern));
+      EXPECT_EQ(erases(first, sample(*b, true)), shared)
           << "\"" << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
+      // Its "no" form takes away what it would replace, and nothing else.
+      EXPECT_EQ(erases(first, "no " + sample(*b, true)),
+                shared || one_form(*a, *b) || one_list(*a, *b))
+          << "\"no " << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
     }
   }
   EXPECT_GT(pairs, 3000);
@@ -266,6 +292,10 @@ const std::vector<Rule> kRules = {
      {"line vty 0 4", "password R3mote", "exec-timeout 5", "line vty 5 15", "password R3mote",
       "exec-timeout 05 00"},
      {"line_vty0_15_password=R3mote", "line_vty0_15_exec_timeout=5 0", "#line vty 0 15\n"}},
+    {"a vty setting counts over the lines that have it alike, whatever else differs",
+     "3550",
+     {"line vty 0 4", "password R3mote", "login", "line vty 5 15", "password R3mote"},
+     {"line_vty0_15_password=R3mote", "#line vty 0 4\n", "#line vty 5 15\n"}},
     {"a range configured in part is not the whole range",
      "3550",
      {"line vty 0 15", "password R3mote", "line vty 5 15", "password other"},
@@ -299,6 +329,26 @@ const std::vector<Rule> kRules = {
      "",
      {"ip vrf a=b", "rd 1:1", "username hq;[x] password p"},
      {"!vrf_a", "vrf_a_b_rd=1:1", "username_hq__x__password=p"}},
+    {"\"no\" before a section's command takes the section away with all it holds",
+     "3550",
+     {"vlan 20", "name Engineering", "vlan 30", "name Voice", "no vlan 20", "interface vlan 20",
+      "ip address 10.1.20.1 255.255.255.0", "no interface vlan 20", "line vty 0 15",
+      "password R3mote", "no line vty 5 15"},
+     {"!vlan20_name", "vlan30_name=Voice", "-interface Vlan20", "!interface_vlan20_ip",
+      "line_vty0_4_password=R3mote", "!line_vty0_15_password", "-line vty 5"}},
+    {"a routing process, a map entry and a route map clause go with their \"no\"",
+     "",
+     {"router eigrp 100", "variance 3", "router ospf 1", "router-id 1.1.1.1", "no router eigrp 100",
+      "crypto map vpn-map 10 ipsec-isakmp", "match address 110", "crypto map vpn-map 20",
+      "match address 120", "no crypto map vpn-map 10", "route-map prefer-a permit 10",
+      "set local-preference 200", "no route-map prefer-a permit 10"},
+     {"!eigrp_100_variance", "!executed_router_eigrp_100", "#router ospf 1\n router-id 1.1.1.1\n",
+      "-match address 110", "# match address 120\n", "-route-map",
+      "!executed_set_local-preference_200"}},
+    {"without a transcript a show or a save leaves the configuration command as command=",
+     "",
+     {"vtp mode transparent", "do show vtp status", "do write memory"},
+     {"command=vtp mode transparent"}},
     {"\"no hostname\" gives the device its first name back",
      "3550",
      {"hostname Access1", "no hostname"},

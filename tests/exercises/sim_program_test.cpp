@@ -81,9 +81,13 @@ TEST(SimProgram, TheStartingDeviceComesFromTheTranscriptElseTheLab) {
     const char* model;
     const char* prompt;
   };
+  // Lines of 30,000 letters before the first prompt.
+  const std::string letters(30000, 'a'),
+      long_lines = letters + "\r\n" + letters + " >\r\nR9#show ip route\r\n";
   for (const Case c :
        {Case{"", "Intro text\r\nDS2#show vlan\r\n", "DS2#"}, Case{"2950", nullptr, "Switch>"},
-        Case{"basicip", "", "Router>"}, Case{"", "R1(config)#hostname R2\r\n", "R1(config)#"}}) {
+        Case{"", long_lines.c_str(), "R9#"}, Case{"basicip", "", "Router>"},
+        Case{"", "R1(config)#hostname R2\r\n", "R1(config)#"}}) {
     SimTask t(kSimTask, c.model);
     SimProgram p(c.lab, t.files);
     EXPECT_EQ(p.state()["prompt"], c.prompt) << c.lab;

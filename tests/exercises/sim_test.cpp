@@ -34,8 +34,8 @@ std::string abbreviated(const Console& c, const std::string& line) {
 
 // Another value in place of the last word: another number, address or name.
 std::string wrong_value(const std::string& word) {
-  if (std::all_of(word.begin(), word.end(),
-                  [](char ch) { return std::isdigit(ch) || ch == '.'; })) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(),
+                                   [](char ch) { return std::isdigit(ch) || ch == '.'; })) {
     std::string w = word;
     w.back() = w.back() == '7' ? '8' : '7';
     return w;
@@ -199,6 +199,7 @@ void broken_variants(const Task& t, std::vector<Variant>& out) {
 void last_check_variants(const Task& t, std::vector<Variant>& out) {
   std::optional<size_t> last;
   for (size_t j = t.commands.size(); j-- > 0 && !last;) {
+    if (split_words(t.commands[j]).empty()) continue;  // a blank line checks nothing
     std::vector<std::string> fewer = t.commands;
     fewer.erase(fewer.begin() + static_cast<long>(j));
     if (!passes(t, fewer)) last = j;
@@ -293,6 +294,46 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
   EXPECT_EQ(c.complete("do sh ru"), "do sh running-config ");
   EXPECT_EQ(c.help("do wr"), "  write\n");
   EXPECT_EQ(c.help("no hostn"), "  hostname\n");
+}
+
+// The show commands answer from the configuration, or say in words what the simulator
+// does not keep; a lone "no" or "do" is incomplete; logout leaves privileged mode.
+TEST(SimulatorConsole, ShowCommandsAnswerFromTheConfigurationOrSaySoInWords) {
+  struct Step {
+    std::string line, output_has;
+  };
+  const std::vector<Step> steps = {
+      {"show ip bgp summary", "BGP is not running here"},
+      {"configure terminal", ""},
+      {"no", "not complete"},
+      {"do", "not complete"},
+      {"interface g0/0", ""},
+      {"ip address 192.0.2.1 255.255.255.252", ""},
+      {"router bgp 65001", ""},
+      {"neighbor 192.0.2.2 remote-as 65002", ""},
+      {"access-list 20 deny host 10.0.0.1", ""},
+      {"end", ""},
+      {"show ip bgp summary", "no neighbor is ever up"},
+      {"show ip bgp summary", "192.0.2.2       65002      Idle"},
+      {"show ip interface brief", "GigabitEthernet0/0   192.0.2.1 255.255.255.252"},
+      {"show interfaces g0/0", "ip address 192.0.2.1 255.255.255.252"},
+      {"show interfaces g0/5", "GigabitEthernet0/5 has no settings beyond its defaults"},
+      {"show access-lists", "access-list 20 deny host 10.0.0.1"},
+      {"show ip ospf neighbor", "The simulator does not keep what this command shows"},
+      {"ping 192.0.2.2", "carries no traffic"},
+      {"wr", "The running configuration is saved"},
+      {"logout", ""},
+  };
+  Console c("R1#");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.line);
+    const std::string out = c.feed(s.line);
+    if (s.output_has.empty())
+      EXPECT_TRUE(out.empty()) << out;
+    else
+      EXPECT_NE(out.find(s.output_has), std::string::npos) << out;
+  }
+  EXPECT_EQ(c.prompt(), "R1>");
 }
 
 // Pasted junk and endless typing: no crash, the model and its result stay bounded.

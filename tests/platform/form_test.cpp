@@ -336,6 +336,30 @@ TEST(EventLoop, CountsTheEventsAndTicksThatBegan) {
   EXPECT_EQ(h.loop.events_begun(), 4u);
 }
 
+// A handler that waits (a modal window opened by a key) handles the events queued behind
+// it, the rest of the page's request among them, and the state is published after that
+// request's last event wherever it ran.
+TEST(EventLoop, AWaitInAHandlerHandlesTheEventsQueuedBehindIt) {
+  Harness h;
+  std::vector<std::string> seen;
+  bool closed = false;
+  h.loop.after_event = [&] { seen.push_back("published"); };
+  h.loop.post_all({[&] {
+                     seen.push_back("key: a modal window opens");
+                     h.loop.run_until([&] { return closed; });
+                     seen.push_back("closed");
+                   },
+                   [&] { seen.push_back("the key's character"); }});
+  h.loop.post([&] {
+    seen.push_back("close");
+    closed = true;
+  });
+  EXPECT_TRUE(h.loop.do_events());
+  EXPECT_EQ(seen, std::vector<std::string>({"key: a modal window opens", "the key's character",
+                                            "published", "close", "published", "closed"}));
+  EXPECT_FALSE(h.loop.do_events());
+}
+
 TEST(EventLoop, AnIdleNestedLoopAsksTheTestInsteadOfWaitingForEver) {
   Harness h;
   define_all(h);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exercises/dnd_program.hpp"
+#include "exercises/sim_program.hpp"
 #include "support/exercise_events.hpp"
 #include "testrun/test_run_fixture.hpp"
 
@@ -12,10 +13,12 @@ namespace {
 
 using exercises::DndProgram;
 
-// The mixed bank, its drag-and-drop record presenting the RIP timers exercise (46000Q3).
+// The mixed bank, its drag-and-drop record presenting the RIP timers exercise (46000Q3),
+// its router-simulator record a switch task.
 void bank_with_rip_timers(Shared& g) {
   load_mixed_bank(g);
   g.questions[4].Answer[1] = "3";
+  make_switch_task(g.questions[5]);
 }
 
 class ExerciseLaunch : public TestRun {
@@ -45,6 +48,12 @@ class ExerciseLaunch : public TestRun {
   bool result_left() {
     return app->current.exists("out.ini") || app->program_folder.exists("out.ini");
   }
+  // A program started by the launch button, as the launcher starts it, the learner not yet
+  // at work in its tab.
+  std::unique_ptr<DndProgram> launch() {
+    press(window().cmd_buttons[3]);
+    return std::make_unique<DndProgram>(app->shell->started.back()[1], *app->files);
+  }
 };
 
 TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
@@ -63,7 +72,7 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
   back();  // a Failure grades the same task wrong
   ASSERT_EQ(g().widget_kind, "Drag_Drop");
   launch_and_answer(false);
-  EXPECT_EQ(app->program_folder.read("out.ini"), "[Answer]\r\nresult=Failure\r\n");
+  EXPECT_EQ(app->program_folder.read("out.ini").rfind("[Answer]\r\nresult=Failure\r\n", 0), 0u);
   next();
   EXPECT_EQ(w.score.caption, " 0/ 4");
   EXPECT_FALSE(result_left());
@@ -74,11 +83,73 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
   app->files->deny_writes_in(app->program_folder.path());
   launch_and_answer(true);
   EXPECT_FALSE(app->program_folder.exists("out.ini"));
-  EXPECT_EQ(app->current.read("out.ini"), "[Answer]\r\nresult=Success\r\n");
+  EXPECT_EQ(app->current.read("out.ini").rfind("[Answer]\r\nresult=Success\r\n", 0), 0u);
   next();
   EXPECT_EQ(w.score.caption, " 1/ 4");
   EXPECT_FALSE(result_left());
   EXPECT_EQ(app->error_log().find("quest3"), std::string::npos);
+}
+
+// The result graded is the work of the tab the learner used last for the task on screen:
+// a tab of an earlier task, or of an earlier showing of this one, answers nothing; a tab
+// opened and left untouched never answers over the one used; a program that ends late
+// writes nothing over the next task's result.
+TEST_F(ExerciseLaunch, OnlyTheTabUsedLastForTheTaskOnScreenAnswersIt) {
+  quest& w = start_test();
+  for (int i = 0; i < 3; ++i) next();
+  ASSERT_EQ(g().widget_kind, "Drag_Drop");
+  const banks::DndExercise& e = *exercises::find_exercise("46000", 3);
+  const auto used = launch(), untouched = launch(), left_open = launch();
+  used->handle(done_event(solution_of(e)));
+  ASSERT_TRUE(used->saved());
+  const std::string result = app->program_folder.read("out.ini");
+  untouched->handle(done_event(std::vector<int>(e.items.size(), exercises::kUnplaced)));
+  EXPECT_EQ(untouched->state()["status"], "ready");
+  EXPECT_EQ(untouched->state()["message"], "Place the items first: there is nothing to save yet.");
+  EXPECT_EQ(app->program_folder.read("out.ini"), result);
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 4");
+
+  // The router task is on screen: the drag-and-drop tab left open says so and saves
+  // nothing; a simulator used and closed, then one opened and never used.
+  ASSERT_EQ(g().widget_kind, "Sim");
+  left_open->handle(done_event(solution_of(e)));
+  EXPECT_EQ(left_open->state()["status"], "gone");
+  EXPECT_FALSE(result_left());
+  press(w.cmd_buttons[2]);
+  exercises::SimProgram closed("3550", *app->files), idle("3550", *app->files);
+  closed.handle(typed({"en", "conf t", "hostname Access1", "int fa0/5", "sw acc vlan 10"}));
+  closed.handle(sim_event("close"));
+  const std::string typed_result = app->program_folder.read("out.ini");
+  idle.handle(sim_event("done"));
+  idle.finish();
+  EXPECT_EQ(app->program_folder.read("out.ini"), typed_result);
+  next();
+  EXPECT_EQ(w.score.caption, " 2/ 5");
+
+  // Back at the drag-and-drop task, shown again: the tab of its first showing answers
+  // nothing, and the simulator, ending late, writes nothing over this task's result.
+  back();
+  back();
+  ASSERT_EQ(g().widget_kind, "Drag_Drop");
+  left_open->handle(done_event(solution_of(e)));
+  const auto again = launch();
+  again->handle(done_event(wrong_placement(e)));
+  closed.finish();
+  EXPECT_EQ(app->program_folder.read("out.ini").rfind("[Answer]\r\nresult=Failure\r\n", 0), 0u);
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
+
+  // A result written for another showing (a program that still held its token) is none.
+  back();
+  const auto late = launch();
+  back();
+  next();
+  late->handle(done_event(solution_of(e)));
+  EXPECT_EQ(late->state()["status"], "gone");
+  app->program_folder.write("out.ini", "[Answer]\r\nresult=Success\r\n[exercise]\r\ntoken=0\r\n");
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
 }
 
 }  // namespace

@@ -15,13 +15,7 @@ using exercises::SimProgram;
 // The mixed bank, its simulator record a switch task with a transcript and two checks.
 void bank_with_switch_task(Shared& g) {
   load_mixed_bank(g);
-  QuestionRecord& q = g.questions[5];
-  q.Question = "Name the switch Access1 and put port fa0/5 in VLAN 10.";
-  q.Answer[1] = "hostname=Access1";
-  q.Answer[2] = "interface_fa0/5_access_vlan=10";
-  q.Clue =
-      "Switch>enable\r\nSwitch#configure terminal\r\nSwitch(config)#hostname Access1\r\n"
-      "Access1(config)#interface fa0/5\r\nAccess1(config-if)#switchport access vlan 10";
+  make_switch_task(g.questions[5]);
 }
 
 // The commands of a transcript: each line after its prompt.

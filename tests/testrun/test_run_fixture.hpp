@@ -74,6 +74,17 @@ inline void load_mixed_bank(Shared& g) {
   g.question_count = 10;
 }
 
+// A router-simulator record (its marker and lab already set): a switch task with its
+// transcript and two checks.
+inline void make_switch_task(QuestionRecord& q) {
+  q.Question = "Name the switch Access1 and put port fa0/5 in VLAN 10.";
+  q.Answer[1] = "hostname=Access1";
+  q.Answer[2] = "interface_fa0/5_access_vlan=10";
+  q.Clue =
+      "Switch>enable\r\nSwitch#configure terminal\r\nSwitch(config)#hostname Access1\r\n"
+      "Access1(config)#interface fa0/5\r\nAccess1(config-if)#switchport access vlan 10";
+}
+
 class TestRun : public SetupTest {
  protected:
   void before_start() override {

@@ -1,9 +1,7 @@
 #include "web/launch_page.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/spawned.hpp"
 #include "support/temp_folder.hpp"
 
 extern char** environ;
@@ -88,24 +87,11 @@ TEST(LaunchPage, NoSecretOnTheOpenersCommandLine) {
                             "opened\"\n");
   ::chmod((bin / "xdg-open").c_str(), 0755);
   const std::string program = std::string(PREPVANT_BINARY_DIR) + "/prepvant";
-  std::vector<std::string> env = {"PATH=" + bin.path() + ":/usr/bin:/bin",
-                                  "XDG_RUNTIME_DIR=" + runtime.path(), "HOME=" + work.path()};
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = {program, "46000"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (work / "stdout").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, work.path().c_str());
-  pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = spawn_in(work.path(), {program, "46000"},
+                             {"PATH=" + bin.path() + ":/usr/bin:/bin",
+                              "XDG_RUNTIME_DIR=" + runtime.path(), "HOME=" + work.path()},
+                             work / "stdout");
+  ASSERT_GT(pid, 0);
   for (int i = 0; i < 3000 && !work.exists("opened"); ++i) std::this_thread::sleep_for(10ms);
   const std::string opened = work.exists("opened") ? work.read("opened") : "";
   const std::string page_path = opened.substr(0, opened.find('\n'));

@@ -78,12 +78,13 @@ TEST(PageScript, EachOfTheProgramsPagesIsOneScript) {
   const std::string& main = joined.at("main.js");
   for (const char* module : {"main", "dialogs", "dom", "keys", "menus", "pointer", "printer",
                              "state", "tooltips", "transport", "web_browser", "windows", "controls",
-                             "control_makers", "control_kinds", "frame_keys"})
+                             "control_makers", "control_kinds", "frame_keys", "stream_lines"})
     EXPECT_EQ(count(main, "\n// " + std::string(module) + ".js\nconst $"), 1u) << module;
-  EXPECT_EQ(count(main, "\nconst $"), 16u);
+  EXPECT_EQ(count(main, "\nconst $"), 17u);
   for (const char* page : {"dnd.js", "sim.js"}) {
     const std::string& script = joined.at(page);
     EXPECT_EQ(count(script, "\n// exercise_link.js\nconst $"), 1u) << page;
+    EXPECT_EQ(count(script, "\n// stream_lines.js\nconst $"), 1u) << page;
     EXPECT_EQ(count(main, std::string("\n// ") + page), 0u) << page;
   }
   EXPECT_EQ(count(main, "\n// exercise_link.js"), 0u);

@@ -1,6 +1,7 @@
 // The drag-and-drop exercise program's page: draws the exercise the program serves, lets
-// the learner place its items by mouse or keyboard, and sends the placement at Done.
-import { board, draw } from './dnd_board.js';
+// the learner place its items by mouse, touch, pen or keyboard, and sends the placement at
+// Done.
+import { board, draw, finish } from './dnd_board.js';
 import { $, run, send } from './exercise_link.js';
 
 function show(state) {
@@ -13,7 +14,9 @@ function show(state) {
     board.start(state);
     draw();
   }
+  // Saved, not saved or gone: the work is over and Reset cannot reopen it.
   const finished = state.status !== 'ready';
+  if (finished) finish();
   $('done').disabled = finished;
   $('reset').disabled = finished;
   document.body.classList.toggle('finished', finished);

@@ -1,6 +1,8 @@
 // The exercise's board: a tray of items and the targets (or one list to arrange), where
-// items move by pointer (press, move, release over a zone or a tile) or by keyboard (Space
-// or Enter picks an item up, Tab or arrows go to a zone, Space or Enter drops it there).
+// items move by pointer (mouse, touch or pen: press, move, release over a zone or a tile)
+// or by keyboard (Space or Enter picks an item up, Tab or arrows go to a zone, Space or
+// Enter drops it there). Escape, or a pointer the browser takes back, puts the held item
+// back where it was. Once the work is finished the board takes no more moves.
 const $ = (id) => document.getElementById(id);
 const TRAY = -1;
 
@@ -11,6 +13,7 @@ export const board = {
   where: new Map(), // match: item id -> target index or TRAY
   order: [], // order: item ids as arranged
   held: null,
+  finished: false,
   start(state) {
     this.items = state.items;
     this.targets = state.targets;
@@ -26,8 +29,9 @@ export const board = {
     if (this.ordered) return [...this.order];
     return [...this.where.keys()].sort((a, b) => a - b).map((id) => this.where.get(id));
   },
-  // Puts the held item on a zone (match) or before an item, or at the end (order).
-  drop(zone, before) {
+  // Puts the held item on a zone (match); in the list (order) it takes the place of the
+  // item it is dropped on, or goes last when dropped on the list's empty space.
+  drop(zone, onto) {
     const id = this.held;
     this.held = null;
     if (id === null) return;
@@ -35,9 +39,10 @@ export const board = {
       this.where.set(id, zone);
       return;
     }
-    this.order = this.order.filter((x) => x !== id);
-    const at = before === undefined ? -1 : this.order.indexOf(before);
-    this.order.splice(at < 0 ? this.order.length : at, 0, id);
+    const to = onto === undefined ? this.order.length - 1 : this.order.indexOf(onto);
+    if (to < 0) return;
+    this.order.splice(this.order.indexOf(id), 1);
+    this.order.splice(to, 0, id);
   },
 };
 
@@ -92,57 +97,81 @@ export function draw(focus) {
   if (focus) b.querySelector(focus)?.focus();
 }
 
+// The pointer dragging the held item, while one does. The board holds its capture, so the
+// drag goes on wherever the pointer goes and ends on the board however it ends.
+let dragging = null;
+
+// Puts the held item back where it was, the focus on it.
+function letGo() {
+  dragging = null;
+  const id = board.held;
+  if (id === null) return;
+  board.held = null;
+  draw(`[data-item="${id}"]`);
+}
+
+// The work is finished: an item held or dragged goes back, and nothing moves any more.
+export function finish() {
+  board.finished = true;
+  letGo();
+}
+
 const isPress = (e) => e.key === ' ' || e.key === 'Enter';
 
 function onTileKey(e, id) {
-  if (board.held !== null && board.ordered && isPress(e)) {
-    e.preventDefault();
-    e.stopPropagation();
-    board.drop(0, board.held === id ? undefined : id);
-    draw(`[data-item="${id}"]`);
-    return;
-  }
-  if (!isPress(e) || board.held !== null) return;
+  if (board.finished || !isPress(e)) return;
   e.preventDefault();
   e.stopPropagation();
-  board.held = id;
+  if (board.held !== null && board.ordered) board.drop(0, id);
+  else if (board.held === null) board.held = id;
+  else return;
   draw(`[data-item="${id}"]`);
 }
 
 function onZoneKey(e, index) {
+  if (board.finished || board.held === null) return;
   const zones = [...document.querySelectorAll('.zone')];
   const at = zones.indexOf(e.currentTarget);
-  if (e.key === 'Escape' && board.held !== null) {
-    const id = board.held;
-    board.held = null;
-    draw(`[data-item="${id}"]`);
-  } else if (isPress(e) && board.held !== null && e.target === e.currentTarget) {
+  if (isPress(e) && e.target === e.currentTarget) {
     e.preventDefault();
     const id = board.held;
     board.drop(index);
     draw(`[data-item="${id}"]`);
-  } else if (board.held !== null && (e.key === 'ArrowRight' || e.key === 'ArrowDown')) {
+  } else if (e.key === 'ArrowRight' || e.key === 'ArrowDown') {
     e.preventDefault();
     zones[(at + 1) % zones.length].focus();
-  } else if (board.held !== null && (e.key === 'ArrowLeft' || e.key === 'ArrowUp')) {
+  } else if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') {
     e.preventDefault();
     zones[(at + zones.length - 1) % zones.length].focus();
   }
 }
 
 function onPointerDown(e, id) {
-  if (e.button !== 0 || document.body.classList.contains('finished')) return;
+  if (board.finished || dragging !== null || !e.isPrimary || e.button !== 0) return;
   e.preventDefault();
+  $('board').setPointerCapture(e.pointerId);
+  dragging = e.pointerId;
   board.held = id;
   draw();
-  const up = (u) => {
-    window.removeEventListener('pointerup', up);
-    const under = document.elementFromPoint(u.clientX, u.clientY);
-    const z = under?.closest('.zone');
-    const before = under?.closest('.tile');
-    if (z) board.drop(Number(z.dataset.zone), before ? Number(before.dataset.item) : undefined);
-    board.held = null;
-    draw(`[data-item="${id}"]`);
-  };
-  window.addEventListener('pointerup', up);
 }
+
+function onPointerUp(e) {
+  if (e.pointerId !== dragging) return;
+  dragging = null;
+  const id = board.held;
+  if (id === null) return;
+  const under = document.elementFromPoint(e.clientX, e.clientY);
+  const z = under?.closest('.zone');
+  const onto = under?.closest('.tile');
+  if (z) board.drop(Number(z.dataset.zone), onto ? Number(onto.dataset.item) : undefined);
+  board.held = null;
+  draw(`[data-item="${id}"]`);
+}
+
+$('board').addEventListener('pointerup', onPointerUp);
+$('board').addEventListener('pointercancel', (e) => e.pointerId === dragging && letGo());
+document.addEventListener('keydown', (e) => {
+  if (e.key !== 'Escape' || board.held === null) return;
+  e.preventDefault();
+  letGo();
+});

@@ -1,10 +1,10 @@
 // What the exercise programs' pages share: the program's address with the page's secret,
-// events sent in order, the state drawn as the program publishes it, and the signal that
-// the tab still lives.
+// events sent in order, and the state drawn as the program publishes it.
+import { readLines } from './stream_lines.js';
+
 const SECRET = new URLSearchParams(location.search).get('s') || '';
 export const q = (path) => path + (path.includes('?') ? '&' : '?') + 's=' + encodeURIComponent(SECRET);
 export const $ = (id) => document.getElementById(id);
-const ALIVE_MS = 4000; // the program ends when its tab has been silent for some seconds
 
 let queue = Promise.resolve();
 
@@ -22,20 +22,25 @@ export function send(event) {
   return queue;
 }
 
-// Says the tab lives, then hands each state the program publishes to `show` with its
-// version, until the program ends.
+// Hands each state the program publishes to `show` with its version, until the program
+// ends. The poll is streamed and held open, as the main page's is: while one is held the
+// program knows its tab lives, so an idle tab sends nothing more.
 export async function run(show) {
-  setInterval(() => send({ type: 'alive' }), ALIVE_MS);
-  send({ type: 'alive' });
   let version = 0;
-  for (;;) {
-    try {
-      const r = await fetch(q('/api/state?after=' + version));
-      if (!r.ok) return;
-      const reply = await r.json();
-      if (reply.ended) return;
+  let ended = false;
+  const take = (reply) => {
+    if (reply.state && reply.version !== version) {
       version = reply.version;
       show(reply.state, version);
+    }
+    ended = ended || reply.ended;
+    return !ended;
+  };
+  while (!ended) {
+    try {
+      const r = await fetch(q('/api/state?stream=1&after=' + version), { cache: 'no-store' });
+      if (!r.ok) return;
+      await readLines(r, take);
     } catch {
       return; // the program has ended
     }

@@ -2,6 +2,7 @@
 // at a time, and the state comes back by a streamed long poll, whole or as changes to the
 // state held.
 import { PAGE_ID, current } from './state.js';
+import { readLines } from './stream_lines.js';
 
 const SECRET = new URLSearchParams(location.search).get('s') || '';
 
@@ -96,32 +97,6 @@ export async function poll(draw, end) {
         return;
       }
       await new Promise((res) => setTimeout(res, 15 * failures));
-    }
-  }
-}
-
-// Hands each line of the reply to `take` while it says to go on; a reply that is not
-// streamed is one line without its end.
-async function readLines(response, take) {
-  // Decoded as it is read, not through a stream of its own: a line is drawn a step sooner.
-  const reader = response.body.getReader();
-  const decoder = new TextDecoder();
-  let held = '';
-  for (;;) {
-    const { value, done } = await reader.read();
-    if (done) {
-      held += decoder.decode();
-      if (held.trim()) take(JSON.parse(held));
-      return;
-    }
-    held += decoder.decode(value, { stream: true });
-    for (let nl = held.indexOf('\n'); nl >= 0; nl = held.indexOf('\n')) {
-      const line = held.slice(0, nl);
-      held = held.slice(nl + 1);
-      if (!take(JSON.parse(line))) {
-        reader.cancel();
-        return;
-      }
     }
   }
 }

@@ -102,8 +102,8 @@ std::vector<RecordFact> record_facts() {
       fill_in(71, 1, {}, "", "q57.txt", 14, 541),
       fill_in(72, 2, {}, "", "q56.txt", 14, 540),
       fill_in(75, 1, {1}, kCommands, "", 16, 628),
-      // Record 2: one value in six forms, two of them differing only in case; 17 and 59: a
-      // number in digits and in words; 72: a command, plural and singular.
+      // Record 2: one value in six notations, the two hexadecimal ones differing only in
+      // case; 17 and 59: a number in digits and in words; 72: a command, plural and singular.
       {.record = 2, .spellings = 5},
       {.record = 17, .forms = {{Form::numeral, Form::words}}},
       {.record = 59, .forms = {{Form::numeral, Form::words}}},
