@@ -105,8 +105,13 @@ void present_task(FileSystem& files, const std::string& task, const std::string&
                                           "=" + token + "\r\n");
 }
 
-void withdraw_task(FileSystem& files) {
-  skip([&] { files.remove_every_case(kTaskOnScreen); });
+bool withdraw_task(FileSystem& files) {
+  bool removed = false;
+  skip([&] {
+    files.remove_every_case(kTaskOnScreen);
+    removed = true;
+  });
+  return removed;
 }
 
 TaskHold::TaskHold(FileSystem& files, const std::string& task) : files_(files) {

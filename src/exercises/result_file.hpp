@@ -51,8 +51,8 @@ std::string task_name(std::string_view program, std::string_view argument);
 
 // The test window's side: `token` now stands for `task`. Raises as the file system does.
 void present_task(FileSystem& files, const std::string& task, const std::string& token);
-// No exercise task is on screen.
-void withdraw_task(FileSystem& files);
+// No exercise task is on screen. False when the file could not be removed.
+bool withdraw_task(FileSystem& files);
 
 // A program's hold on its task. Without a hand-over file when it starts (a program started
 // by hand) it holds none and writes while none appears.

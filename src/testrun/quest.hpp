@@ -164,6 +164,8 @@ class quest final : public SystemForm {
   bool presenting_ = false;
   // The token the task on screen was handed over with; "" for none.
   std::string exercise_token_;
+  // Whether "exercise.ini" may be there: true at first, for one left by an earlier run.
+  bool task_may_stand_ = true;
   // Holds presenting_ for the length of a scope.
   class Presenting {
    public:

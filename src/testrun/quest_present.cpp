@@ -188,13 +188,18 @@ void quest::hand_over_task(const std::string& task) {
   // before there was one, and their results are graded as they stand.
   const std::string token = random_hex(8).value_or("");
   if (token.empty()) return;
+  // Set before the write: a write cut short may still have left the file.
+  task_may_stand_ = true;
   exercises::present_task(sys.files, task, token);
   exercise_token_ = token;
 }
 
 void quest::withdraw_task() {
   exercise_token_.clear();
-  exercises::withdraw_task(sys.files);
+  // Nothing handed over since the last withdrawal: no file to remove, no call on Next.
+  if (!task_may_stand_) return;
+  // One that could not be removed is tried again next time.
+  task_may_stand_ = !exercises::withdraw_task(sys.files);
 }
 
 void quest::show_extra_buttons(Trap& step) {

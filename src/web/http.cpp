@@ -131,8 +131,11 @@ void Server::start() {
 }
 
 void Server::wake() {
+  if (!wake_fd_.valid()) return;
+  // One write until the server thread takes it: a burst of publishes is one wake-up.
+  if (wake_pending_.exchange(true)) return;
   const uint64_t one = 1;
-  if (wake_fd_.valid()) (void)!::write(wake_fd_.get(), &one, sizeof one);
+  (void)!::write(wake_fd_.get(), &one, sizeof one);
 }
 
 void Server::stop() {
@@ -189,6 +192,9 @@ void Server::serve_once() {
   const int n = ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<int64_t>(ms, 0, 1000)));
   if (n < 0) return;
   if (fds[0].revents != 0) {
+    // Cleared first, so a wake from here on writes again; an exchange, so what a skipped
+    // wake published before it is seen by this turn.
+    wake_pending_.exchange(false);
     uint64_t count = 0;
     (void)!::read(wake_fd_.get(), &count, sizeof count);
     rerun_waiting(false);

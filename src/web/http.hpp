@@ -178,6 +178,7 @@ class Server {
   std::thread thread_;
   std::vector<std::unique_ptr<Connection>> connections_;  // server thread only
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> wake_pending_{false};  // the eventfd was written and not yet read
   std::atomic<size_t> open_{0};
   std::atomic<size_t> held_{0};
 };

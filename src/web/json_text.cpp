@@ -1,6 +1,10 @@
 #include "web/json_text.hpp"
 
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace pv {
 namespace {
@@ -43,6 +47,18 @@ void append_escaped(unsigned char c, std::string& out) {
   }
 }
 
+// Whether the 8 bytes at `p` are all plain: printable ASCII other than '"' and '\\'. Each
+// test marks a byte's top bit, and is exact for whether any byte has it.
+bool plain_block(const char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kTops = kOnes * 0x80;
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const auto zero_in = [](uint64_t v) { return (v - kOnes) & ~v & kTops; };
+  const uint64_t control = (w - kOnes * 0x20) & ~w & kTops;
+  return (control | zero_in(w ^ (kOnes * '"')) | zero_in(w ^ (kOnes * '\\')) | (w & kTops)) == 0;
+}
+
 // Appends `s` quoted and escaped; false (and `out` left as it was) when it is not UTF-8,
 // whose replacement the library writes.
 bool append_string(std::string_view s, std::string& out) {
@@ -50,6 +66,10 @@ bool append_string(std::string_view s, std::string& out) {
   out += '"';
   size_t run = 0;  // the start of the bytes not yet copied
   for (size_t i = 0; i < s.size();) {
+    if (s.size() - i >= 8 && plain_block(s.data() + i)) {
+      i += 8;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
       const size_t n = utf8_sequence(s, i);
@@ -76,6 +96,18 @@ void append_number(T n, std::string& out) {
   char buf[24];
   const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
   out.append(buf, end);
+}
+
+// A fraction as the library's dump writes it: its shortest form that reads back the same,
+// with ".0" when it has no point or exponent, and "null" when it is not finite.
+void append_fraction(double x, std::string& out) {
+  if (!std::isfinite(x)) {
+    out += "null";
+    return;
+  }
+  std::array<char, 64> buf;
+  const char* end = nlohmann::detail::to_chars(buf.data(), buf.data() + buf.size(), x);
+  out.append(buf.data(), static_cast<size_t>(end - buf.data()));
 }
 
 }  // namespace
@@ -129,7 +161,10 @@ void append_json(const json& value, std::string& out) {
     case json::value_t::null:
       out += "null";
       return;
-    default:  // a fraction, which the library writes its own way
+    case json::value_t::number_float:
+      append_fraction(value.get<json::number_float_t>(), out);
+      return;
+    default:
       out += library_text(value);
   }
 }

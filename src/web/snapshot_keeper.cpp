@@ -87,11 +87,14 @@ class KeySink {
 class SameSink {
  public:
   explicit SameSink(std::string_view kept) : kept_(kept) {}
+  // The size tag and the value read in place, as `tagged` would have written them.
   template <class T>
   requires std::is_arithmetic_v<T>
   void put(const char*, T v) {
-    const auto bytes = tagged(v);
-    match(std::string_view(bytes.data(), bytes.size()));
+    same_ = same_ && kept_.size() - at_ >= 1 + sizeof v &&
+            kept_[at_] == static_cast<char>(sizeof v) &&
+            std::memcmp(kept_.data() + at_ + 1, &v, sizeof v) == 0;
+    if (same_) at_ += 1 + sizeof v;
   }
   void put(const char* key, std::string_view text) {
     put(key, text.size());
@@ -100,19 +103,26 @@ class SameSink {
   void put(const char* key, Colour c) { put(key, c.value); }
   template <class F>
   void object(const char*, F&& fill) {
-    match("{");
-    fill(*this);
-    match("}");
+    nest('{', '}', fill);
   }
   template <class F>
   void array(const char*, F&& fill) {
-    match("[");
-    fill(*this);
-    match("]");
+    nest('[', ']', fill);
   }
   bool same() const { return same_ && at_ == kept_.size(); }
 
  private:
+  // Once a nested object or array differs the answer is known: what it holds is not read.
+  template <class F>
+  void nest(char open, char close, F& fill) {
+    match(open);
+    if (same_) fill(*this);
+    match(close);
+  }
+  void match(char c) {
+    same_ = same_ && at_ < kept_.size() && kept_[at_] == c;
+    if (same_) ++at_;
+  }
   void match(std::string_view bytes) {
     same_ = same_ && kept_.size() - at_ >= bytes.size() &&
             std::memcmp(kept_.data() + at_, bytes.data(), bytes.size()) == 0;

@@ -3,6 +3,8 @@
 // writes the learner's result, and Next grades it and removes it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "exercises/dnd_program.hpp"
 #include "exercises/sim_program.hpp"
 #include "support/exercise_events.hpp"
@@ -150,6 +152,49 @@ TEST_F(ExerciseLaunch, OnlyTheTabUsedLastForTheTaskOnScreenAnswersIt) {
   app->program_folder.write("out.ini", "[Answer]\r\nresult=Success\r\n[exercise]\r\ntoken=0\r\n");
   next();
   EXPECT_EQ(w.score.caption, " 1/ 5");
+}
+
+// The hand-over file stands while a task is on screen and only then: one left by an
+// earlier run goes at the first question, whatever its letter case, and the window
+// closing takes the task on screen away.
+TEST_F(ExerciseLaunch, TheTaskFileStandsOnlyWhileATaskIsOnScreen) {
+  quest& w = start_test([this](pick_a_quiz&) {
+    app->current.write("EXERCISE.INI", "[exercise]\r\ntask=dnd 46000Q3\r\ntoken=0\r\n");
+  });
+  EXPECT_FALSE(app->current.exists("EXERCISE.INI"));
+  const auto standing = [this] { return app->current.exists("exercise.ini"); };
+  const std::pair<const char*, bool> steps[] = {
+      {"Drag_Drop", true}, {"Sim", true}, {"MS_Sim", false}};
+  for (int i = 0; i < 3; ++i) next();
+  for (const auto& [kind, on_screen] : steps) {
+    ASSERT_EQ(g().widget_kind, kind);
+    EXPECT_EQ(standing(), on_screen) << kind;
+    next();
+  }
+  EXPECT_FALSE(standing());  // a plain question after one that handed nothing over
+  back();
+  back();
+  ASSERT_EQ(g().widget_kind, "Sim");
+  EXPECT_TRUE(standing());
+  app->program->dispatch([&] { w.unload(); });
+  EXPECT_FALSE(standing());
+}
+
+// The time running out takes the task on screen away before its message is shown.
+TEST_F(ExerciseLaunch, TheTimeRunningOutWithdrawsTheTaskOnScreen) {
+  start_test([this](pick_a_quiz& s) {
+    tick(s.timeron);
+    type(s.timeamount, "1");
+  });
+  for (int i = 0; i < 3; ++i) next();
+  ASSERT_EQ(g().widget_kind, "Drag_Drop");
+  ASSERT_TRUE(app->current.exists("exercise.ini"));
+  std::optional<bool> standing_at_message;
+  app->dialogs->while_open = [&] { standing_at_message = app->current.exists("exercise.ini"); };
+  for (int s = 0; s < 40 && app->dialogs->messages.empty(); ++s) app->advance_ms(2000);
+  ASSERT_EQ(app->dialogs->messages.size(), 1u);
+  EXPECT_EQ(app->dialogs->messages[0].text, "Time has expired");
+  EXPECT_EQ(standing_at_message, false);
 }
 
 }  // namespace

@@ -422,6 +422,41 @@ TEST_F(ServerTest, AStreamedPollSendsEachNewStateAsALine) {
   EXPECT_TRUE(c.closed());
 }
 
+// Publishes that come faster than the server thread wakes are taken together, however a
+// burst falls against the stream's sending: the stream always gets the last state.
+TEST_F(ServerTest, StatesPublishedInBurstsAllReachAStream) {
+  server.publish(std::make_shared<const json>(json{{"n", 0}}), "");
+  RawClient c(server.port());
+  ASSERT_TRUE(c.send("GET " + with_secret("/api/state?patch=1&stream=1&after=0") +
+                     " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n"));
+  c.until("\r\n\r\n");
+  // The version the next line carries; 0 when no whole line came.
+  const auto next_version = [&c]() -> uint64_t {
+    const std::string chunk = c.until("\n\r\n");
+    const size_t body = chunk.find("\r\n");
+    if (body == std::string::npos || !chunk.ends_with("\n\r\n")) return 0;
+    const json line = json::parse(chunk.substr(body + 2), nullptr, false);
+    return line.is_object() && line.contains("version") ? line["version"].get<uint64_t>() : 0;
+  };
+  ASSERT_EQ(next_version(), server.version());
+  // Fewer publishes in all than a stream's lines, so the one stream hears every burst.
+  int n = 0;
+  for (int burst = 1; burst <= 12; ++burst) {
+    for (int k = 0; k < burst * 3; ++k) {
+      ++n;
+      server.publish(std::make_shared<const json>(json{{"n", n}}),
+                     R"([[["n"],)" + std::to_string(n) + "]]");
+    }
+    const uint64_t last = server.version();
+    uint64_t got = 0;
+    for (int k = 0; k < burst * 3; ++k) {
+      got = next_version();
+      if (got == 0 || got >= last) break;
+    }
+    ASSERT_EQ(got, last) << "burst " << burst;
+  }
+}
+
 TEST(WebServerBind, RefusesAnythingButALoopbackAddress) {
   for (const char* host : {"0.0.0.0", "::", "192.168.1.10", "localhost", "example.com"}) {
     WebServer::Options options;

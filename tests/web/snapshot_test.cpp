@@ -240,5 +240,43 @@ TEST(SnapshotKeeper, SendsOnlyWhatChangedAndAddsUpToTheWholeState) {
   }
 }
 
+// A window's or a control's bytes are read against the last ones member by member, up to
+// the first that differs: a change anywhere is found, inside a nested object or after one,
+// in a text's length alone or in one byte of a number, and what is found unchanged stays so.
+TEST(SnapshotKeeper, FindsAChangeWhereverItLies) {
+  SampleModel m;
+  SampleForm& f = m.form();
+  SnapshotKeeper keeper;
+  const auto rest = [&] { return snapshot_rest(m.screen, &m.dialogs); };
+  EXPECT_TRUE(keeper.update(m.forms, rest()).is_null());
+  json page = keeper.tree();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"bytes moved from one item to the next",
+       [&] {
+         f.list.set_list(0, "alph");
+         f.list.set_list(1, "abeta");
+       }},
+      {"a tab's caption, nested twice", [&] { f.tabs.set_tab_caption(1, "&Mire"); }},
+      {"a member after the nested tabs", [&] { f.tabs.set_tab(1); }},
+      {"the last entry of a menu", [&] { f.hidden_item.caption = "Hiddem"; }},
+      {"an item less", [&] { f.list.remove_item(3); }},
+      {"an item more", [&] { f.list.add_item("epsilon"); }},
+      {"a font's size by a fraction", [&] { f.ok.font.size = 8.5f; }},
+      {"a member after the font", [&] { f.ok.cancel = true; }},
+      {"a window's font", [&] { f.font.italic = true; }},
+      {"an entry of a window's menu", [&] { f.exit_item.checked = false; }},
+  };
+  for (const auto& [what, change] : steps) {
+    SCOPED_TRACE(what);
+    change();
+    const json changes = keeper.update(m.forms, rest());
+    ASSERT_TRUE(changes.is_array());
+    EXPECT_FALSE(changes.empty());
+    apply(page, changes);
+    EXPECT_EQ(page, snapshot_json(m.forms, m.screen, &m.dialogs));
+    EXPECT_EQ(keeper.update(m.forms, rest()), json::array());
+  }
+}
+
 }  // namespace
 }  // namespace pv::testing
