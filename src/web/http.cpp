@@ -192,11 +192,12 @@ void Server::serve_once() {
   const int n = ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<int64_t>(ms, 0, 1000)));
   if (n < 0) return;
   if (fds[0].revents != 0) {
-    // Cleared first, so a wake from here on writes again; an exchange, so what a skipped
-    // wake published before it is seen by this turn.
-    wake_pending_.exchange(false);
+    // Read, then cleared: cleared first, a wake in between would be read here and leave the
+    // flag set with nothing to read, and every later wake skipped. A wake skipped before the
+    // clear (an exchange, so its publish is seen) is taken by this turn's rerun.
     uint64_t count = 0;
     (void)!::read(wake_fd_.get(), &count, sizeof count);
+    wake_pending_.exchange(false);
     rerun_waiting(false);
   }
   // The connections polled are the first ones; those accepted now come after them.
