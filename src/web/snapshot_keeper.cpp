@@ -112,7 +112,8 @@ class SameSink {
   bool same() const { return same_ && at_ == kept_.size(); }
 
  private:
-  // Once a nested object or array differs the answer is known: what it holds is not read.
+  // Once the bytes differ the answer is known: what a nested object or array holds is not
+  // read.
   template <class F>
   void nest(char open, char close, F& fill) {
     match(open);

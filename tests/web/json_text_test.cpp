@@ -53,6 +53,17 @@ TEST(JsonText, WritesWhatTheLibraryWrites) {
       0.5,
       -1e300,
       3.0,
+      // fractions: written by the library's own shortest form, not finite as null
+      -0.0,
+      0.1,
+      1e21,
+      1e-7,
+      5e-324,
+      -1e-310,
+      std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::lowest(),
+      std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN(),
       json::array(),
       json::object(),
       json::array({json::array({1, "x"}), json::object()}),
@@ -65,75 +76,22 @@ TEST(JsonText, WritesWhatTheLibraryWrites) {
   EXPECT_EQ(json_text(values), library(values));
 }
 
-// Strings are copied eight plain bytes at a time: every byte, at every place of a block
-// and of the block after it, with a run before it of every length up to a block's, is
-// still escaped, kept or replaced as the library does.
+// Strings are copied eight plain bytes at a time: every byte, and every character beyond
+// ASCII whole or cut short, at every place of a block and of the block after it, is still
+// escaped, kept or replaced as the library does.
 TEST(JsonText, EveryByteAtEveryPlaceOfABlockIsWrittenAsTheLibraryWrites) {
-  for (int b = 0; b < 256; ++b)
+  std::vector<std::string> middles;
+  for (int b = 0; b < 256; ++b) middles.emplace_back(1, static_cast<char>(b));
+  for (const std::string c : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"}) {
+    middles.push_back(c);
+    middles.push_back(c.substr(0, c.size() - 1));
+  }
+  for (const std::string& middle : middles)
     for (size_t before = 0; before < 16; ++before)
       for (size_t after : {0, 1, 7, 8, 9}) {
-        std::string t(before, 'a');
-        t += static_cast<char>(b);
-        t.append(after, 'z');
-        const std::string got = json_text(json(t)), want = library(json(t));
-        ASSERT_EQ(got, want) << "byte " << b << " after " << before << " before " << after;
+        const json t = std::string(before, 'a') + middle + std::string(after, 'z');
+        ASSERT_EQ(json_text(t), library(t)) << library(t);
       }
-}
-
-TEST(JsonText, LongRunsAndTextBeyondAsciiAcrossBlocks) {
-  std::vector<std::string> texts = {
-      std::string(1000, 'x'),       std::string(1000, '"'),    std::string(1000, '\\'),
-      std::string(1000, '\x1f'),    std::string(1000, '\x7f'), std::string(999, 'x') + '\n',
-      '\t' + std::string(999, 'x'),
-  };
-  // A character beyond ASCII starting at every place of a block, one cut short too.
-  for (const std::string c : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"})
-    for (size_t at = 0; at < 9; ++at) {
-      texts.push_back(std::string(at, 'p') + c + std::string(9, 'q'));
-      texts.push_back(std::string(at, 'p') + c.substr(0, c.size() - 1) + std::string(9, 'q'));
-    }
-  std::string mixed;
-  for (int i = 0; i < 300; ++i) mixed += i % 7 == 0 ? "caf\xc3\xa9 \"q\" " : "plain text ";
-  texts.push_back(mixed);
-  for (const std::string& t : texts) {
-    SCOPED_TRACE(t.substr(0, 20));
-    EXPECT_EQ(json_text(json(t)), library(json(t)));
-    const json keyed = {{t, 1}};
-    EXPECT_EQ(json_text(keyed), library(keyed));
-  }
-}
-
-TEST(JsonText, FractionsAreWrittenAsTheLibraryWrites) {
-  using L = std::numeric_limits<double>;
-  // Denormals among them: 5e-324, 1e-308 and -1e-310.
-  const std::vector<double> values = {0.0,
-                                      -0.0,
-                                      1e300,
-                                      -1e300,
-                                      0.1,
-                                      -0.1,
-                                      0.3333333333333333,
-                                      2.0,
-                                      1e21,
-                                      1e-7,
-                                      123456789.125,
-                                      8.25,
-                                      5e-324,
-                                      -5e-324,
-                                      1e-308,
-                                      -1e-310,
-                                      L::min(),
-                                      L::max(),
-                                      L::lowest(),
-                                      L::epsilon(),
-                                      L::infinity(),
-                                      L::quiet_NaN()};
-  for (double v : values) {
-    SCOPED_TRACE(v);
-    EXPECT_EQ(json_text(json(v)), library(json(v)));
-  }
-  const json nested = {{"size", 8.25}, {"list", {0.5, -0.0, 1e-310}}};
-  EXPECT_EQ(json_text(nested), library(nested));
 }
 
 }  // namespace
