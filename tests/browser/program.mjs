@@ -1,7 +1,7 @@
 // Starts the program on a loopback port and opens its page in headless Chromium (Debian's
 // build; playwright-core never downloads a browser).
-import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test as nodeTest } from 'node:test';
@@ -68,8 +68,11 @@ export function startGallery() {
   return serve('unit_tests', ['--gtest_also_run_disabled_tests', '--gtest_filter=WebGallery.DISABLED_Serve']);
 }
 
-// Starts a program of the build that prints the page's address and serves it.
-async function serve(binary, args, files = {}) {
+const ADDRESS = /http:\/\/127\.0\.0\.1:\d+\/\?s=[0-9a-f]+/;
+
+// Starts a program of the build and waits until it prints `ready` (by default the page's
+// address, which it then serves: the handle's `url`). With `input` its stdin is a pipe.
+async function serve(binary, args, files = {}, { ready = ADDRESS, input = false } = {}) {
   const home = mkdtempSync(path.join(tmpdir(), 'prepvant-browser-'));
   for (const [name, content] of Object.entries(files)) {
     mkdirSync(path.dirname(path.join(home, name)), { recursive: true });
@@ -78,7 +81,7 @@ async function serve(binary, args, files = {}) {
   const child = spawn(path.join(BUILD, binary), args, {
     cwd: home,
     env: { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
-    stdio: ['ignore', 'pipe', 'pipe'],
+    stdio: [input ? 'pipe' : 'ignore', 'pipe', 'pipe'],
   });
   let stderr = '';
   let stdout = '';
@@ -100,7 +103,7 @@ async function serve(binary, args, files = {}) {
       const timer = setTimeout(() => reject(new Error('no address from the program: ' + stderr)), 20000);
       child.stdout.on('data', (b) => {
         out += b;
-        const m = out.match(/http:\/\/127\.0\.0\.1:\d+\/\?s=[0-9a-f]+/);
+        const m = out.match(ready);
         if (m) {
           clearTimeout(timer);
           resolve(m[0]);
@@ -197,13 +200,22 @@ export function threadsCpu(pid) {
   return spent;
 }
 
-// The engine's own CPU per Next, in microseconds, as the benchmarks measure it (a whole
-// test without the front-end); null when the build has no benchmarks.
-export function engineNextUs() {
-  const binary = path.join(BUILD, 'benchmarks');
-  if (!existsSync(binary)) return null;
-  const run = spawnSync(binary, ['--benchmark_filter=^BM_ProgramBesideEngine$', '--benchmark_format=json',
-    '--benchmark_min_time=0.2'], { encoding: 'utf8', timeout: 60000 });
-  if (run.status !== 0) throw new Error(`the benchmarks failed: ${run.stderr}`);
-  return JSON.parse(run.stdout).benchmarks[0].engine_us_per_next;
+// The engine's own Next with no front-end (a process of the unit-test program on the book
+// quiz, as the suite's Next test takes it), one each time `next()` is called: the suite
+// takes turns with it, so the program's Next and the engine's are counted at one pace.
+export async function startEngineNext() {
+  const engine = await serve('unit_tests', ['--gtest_also_run_disabled_tests',
+    '--gtest_filter=EngineNext.DISABLED_OnePerLine'], {}, { ready: /^ready$/m, input: true });
+  let asked = 0;
+  let waiting = null; // the Next asked and not yet answered
+  engine.child.stdout.on('data', () => {
+    const answered = (engine.output().match(/^question \d+$/gm) ?? []).length;
+    if (waiting && answered >= waiting.asked) waiting.resolve();
+  });
+  engine.exited.then(() => waiting?.reject(new Error(`the engine's Next ended: ${engine.output()}`)));
+  engine.next = () => new Promise((resolve, reject) => {
+    waiting = { asked: ++asked, resolve, reject };
+    engine.child.stdin.write('next\n');
+  });
+  return engine;
 }

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe } from 'node:test';
 import {
-  controlOf, engineNextUs, median, openBrowser, shot, startProgram, test, threadsCpu, windowOf,
+  closedAfter, controlOf, median, openBrowser, shot, startEngineNext, startProgram, test, threadsCpu, windowOf,
 } from './program.mjs';
 
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -225,7 +225,7 @@ describe('a test in the browser', () => {
     await quest.waitFor({ state: 'detached' });
   });
 
-  test('Next paints the next question page quickly', async () => {
+  test('Next paints the next question page quickly', async (t) => {
     const report = windowOf(page, 'finalscore');
     await controlOf(report, 'Command1').click();
     const setup = windowOf(page, 'pick_a_quiz');
@@ -242,11 +242,16 @@ describe('a test in the browser', () => {
     await questionShown(1);
     const next = await controlOf(quest, 'cmd_buttons(0)').elementHandle();
     const frame = await page.evaluate(frameInterval);
+    const engine = await startEngineNext();
+    closedAfter(t, engine);
     // The program's Next and the floor take turns, each try begun at a random point of a
-    // frame, as a click comes; the program's CPU is counted over its own tries only.
+    // frame, as a click comes; then the engine's own Next. Each one's CPU is counted over
+    // its own tries only, every thread of it.
     const times = [];
     const floors = [];
     const spent = new Map(); // the program's CPU over its tries, by thread, in microseconds
+    let engineSpent = 0;
+    const cpu = (pid) => [...threadsCpu(pid).values()].reduce((a, b) => a + b, 0);
     for (let n = 2; n <= 21; ++n) {
       const from = await page.evaluate(() => window.pvStats.version);
       const before = threadsCpu(program.child.pid);
@@ -254,6 +259,9 @@ describe('a test in the browser', () => {
       for (const [thread, us] of threadsCpu(program.child.pid))
         spent.set(thread, (spent.get(thread) ?? 0) + us - (before.get(thread) ?? 0));
       floors.push(await page.evaluate(floorPainted, [from, frame]));
+      const engineBefore = cpu(engine.child.pid);
+      await engine.next();
+      engineSpent += cpu(engine.child.pid) - engineBefore;
     }
     const m = median(times);
     const floor = median(floors);
@@ -263,10 +271,10 @@ describe('a test in the browser', () => {
       `${floor.toFixed(1)} ms; ${(m / floor).toFixed(2)} times the floor (bound 1.5)`);
     const perNext = [...spent.values()].reduce((a, b) => a + b, 0) / times.length;
     const threads = [...spent].map(([thread, us]) => `${thread} ${(us / times.length).toFixed(0)}`).join(', ');
-    const engine = engineNextUs();
+    const enginePerNext = engineSpent / times.length;
     console.log(`program CPU per Next: ${perNext.toFixed(0)} us, every thread of the running program ` +
-      `(${threads}); the engine's own Next: ` + (engine === null ? 'no benchmarks built' :
-        `${engine.toFixed(0)} us (the benchmarks'); ${(perNext / engine).toFixed(2)} times the engine (bound 3)`));
+      `(${threads}); the engine's own Next, taking turns with it: ${enginePerNext.toFixed(0)} us; ` +
+      `${(perNext / enginePerNext).toFixed(2)} times the engine (bound 3)`);
     // The aim is under 50 ms; the bound leaves room for a machine busy with other work.
     assert.ok(m < 150, `median ${m} ms`);
   });

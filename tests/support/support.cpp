@@ -7,8 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/welcome.hpp"
+#include "setup/pick_a_quiz.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_program.hpp"
+#include "testrun/question_page.hpp"
 
 namespace pv::testing {
 
@@ -110,6 +113,24 @@ void TestProgram::use_banks(std::vector<BankModule> table) {
       if (b.name == name) return &b;
     return nullptr;
   };
+}
+
+std::unique_ptr<TestProgram> program_on_setup(bool as_next_is_timed) {
+  auto app = std::make_unique<TestProgram>("46000");
+  app->start();
+  app->program_folder.write("q_bottom.ini", built_in_q_bottom().substr(2));
+  app->click(app->forms().get<Welcome>().Image4[0]);
+  if (as_next_is_timed) {
+    pick_a_quiz& setup = app->forms().get<pick_a_quiz>();
+    const auto page = [&](int tab) {
+      app->user([&](UserInput& in) { in.click_tab(setup.SSTab1, tab); });
+    };
+    page(1);  // Advanced Options
+    app->click(setup.answer_when_wrong);
+    page(0);  // General
+    app->click(setup.which_quiz[1]);
+  }
+  return app;
 }
 
 }  // namespace pv::testing

@@ -74,4 +74,9 @@ class TestProgram {
   std::vector<BankModule> banks;
 };
 
+// The program started on its setup window, the product's page footer (q_bottom.ini) in its
+// folder. `as_next_is_timed` sets it as the timed Nexts take it: the book quiz, with no
+// explanation between wrong answers.
+std::unique_ptr<TestProgram> program_on_setup(bool as_next_is_timed = false);
+
 }  // namespace pv::testing
