@@ -138,6 +138,23 @@ void Server::wake() {
   (void)!::write(wake_fd_.get(), &one, sizeof one);
 }
 
+void Server::serve_waiting() {
+  // A handler that publishes runs on the server thread, which holds the lock already.
+  if (std::this_thread::get_id() == thread_.get_id()) return wake();
+  std::unique_lock serving(serving_, std::try_to_lock);
+  if (!serving.owns_lock() || !thread_.joinable() || stopping_) return wake();
+  // What the sleeping server thread polls for: when a connection's events or a time it
+  // waits for change here, it must poll again.
+  std::vector<short> events;
+  for (const auto& c : connections_) events.push_back(poll_events(*c));
+  const Clock::time_point deadline = next_deadline();
+  rerun_waiting(false);
+  bool same = next_deadline() >= deadline;
+  for (size_t i = 0; same && i < events.size(); ++i)
+    same = poll_events(*connections_[i]) == events[i];
+  if (!same) wake();
+}
+
 void Server::stop() {
   if (!thread_.joinable()) return;
   stopping_ = true;
@@ -155,6 +172,7 @@ void Server::run() {
   // Stopping is seen once, here: a stop that lands later in the turn waits for the next,
   // so the grace is always counted from when it was seen.
   std::optional<Clock::time_point> stopped_at;
+  std::unique_lock serving(serving_);
   while (true) {
     if (stopping_ && !stopped_at) {
       stopped_at = Clock::now();
@@ -169,27 +187,29 @@ void Server::run() {
     held_ = std::count_if(connections_.begin(), connections_.end(),
                           [](const auto& c) { return c->waits() || c->streams(); });
     if (stopped_at && (connections_.empty() || Clock::now() - *stopped_at > kStopGrace)) break;
-    serve_once();
+    serve_once(serving);
   }
   connections_.clear();
   open_ = held_ = 0;
 }
 
-void Server::serve_once() {
+short Server::poll_events(const Connection& c) const {
+  if (c.sends()) return POLLOUT;
+  if (c.peer_closed || room(c) == 0) return 0;  // nothing more is read now
+  return POLLIN | POLLRDHUP;
+}
+
+void Server::serve_once(std::unique_lock<std::mutex>& serving) {
   std::vector<pollfd> fds;
   fds.push_back({wake_fd_.get(), POLLIN, 0});
   fds.push_back({stopping_ ? -1 : listen_fd_.get(), POLLIN, 0});
-  for (const auto& c : connections_) {
-    short events = POLLIN | POLLRDHUP;
-    if (c->sends())
-      events = POLLOUT;
-    else if (c->peer_closed || room(*c) == 0)
-      events = 0;  // nothing more is read now
-    fds.push_back({c->fd.get(), events, 0});
-  }
+  for (const auto& c : connections_) fds.push_back({c->fd.get(), poll_events(*c), 0});
   const auto until = next_deadline() - Clock::now();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until).count() + 1;
+  // Meanwhile another thread may serve the waiting requests (serve_waiting).
+  serving.unlock();
   const int n = ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<int64_t>(ms, 0, 1000)));
+  serving.lock();
   if (n < 0) return;
   if (fds[0].revents != 0) {
     // Read, then cleared: cleared first, a wake in between would be read here and leave the

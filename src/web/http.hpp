@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -125,6 +126,9 @@ class Server {
   void start();
   // Calls the waiting requests' handlers again. Any thread.
   void wake();
+  // The same, on the calling thread while the server thread sleeps (a thread wakes at a
+  // cost), the server thread woken only when what it waits on has changed. Any thread.
+  void serve_waiting();
   // Calls the waiting handlers a last time, sends what is ready (a short while at most),
   // then closes every connection and ends the thread. Idempotent.
   void stop();
@@ -139,7 +143,8 @@ class Server {
   struct Connection;
   // The server: its socket, its loop, and the table of connections (http.cpp).
   void run();
-  void serve_once();
+  void serve_once(std::unique_lock<std::mutex>& serving);
+  short poll_events(const Connection& c) const;
   void accept_all();
   bool evict_untrusted();
   Clock::time_point next_deadline() const;
@@ -176,7 +181,9 @@ class Server {
   UniqueFd listen_fd_;
   UniqueFd wake_fd_;
   std::thread thread_;
-  std::vector<std::unique_ptr<Connection>> connections_;  // server thread only
+  // Held by whichever thread serves the connections: the server thread, but for its poll.
+  std::mutex serving_;
+  std::vector<std::unique_ptr<Connection>> connections_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> wake_pending_{false};  // the eventfd was written and not yet read
   std::atomic<size_t> open_{0};

@@ -525,7 +525,7 @@ void WebServer::publish(std::string state) {
     ++version_;
     published_at_ = wall_clock_ms();
   }
-  if (http_) http_->wake();
+  if (http_) http_->serve_waiting();
 }
 
 void WebServer::publish(std::shared_ptr<const nlohmann::json> state, std::string patch) {
@@ -547,7 +547,7 @@ void WebServer::publish(std::function<std::string()> write_state, std::string pa
       if (patches_.size() > kPatchesKept) patches_.pop_front();
     }
   }
-  if (http_) http_->wake();
+  if (http_) http_->serve_waiting();
 }
 
 int64_t WebServer::ms_since_last_poll() const {

@@ -250,18 +250,23 @@ describe('a test in the browser', () => {
     const times = [];
     const floors = [];
     const spent = new Map(); // the program's CPU over its tries, by thread, in microseconds
-    let engineSpent = 0;
+    const programTries = []; // each try's CPU, every thread, in microseconds
+    const engineTries = [];
     const cpu = (pid) => [...threadsCpu(pid).values()].reduce((a, b) => a + b, 0);
     for (let n = 2; n <= 21; ++n) {
       const from = await page.evaluate(() => window.pvStats.version);
       const before = threadsCpu(program.child.pid);
       times.push(await page.evaluate(nextPainted, [next, n, frame]));
-      for (const [thread, us] of threadsCpu(program.child.pid))
+      let tried = 0;
+      for (const [thread, us] of threadsCpu(program.child.pid)) {
         spent.set(thread, (spent.get(thread) ?? 0) + us - (before.get(thread) ?? 0));
+        tried += us - (before.get(thread) ?? 0);
+      }
+      programTries.push(tried);
       floors.push(await page.evaluate(floorPainted, [from, frame]));
       const engineBefore = cpu(engine.child.pid);
       await engine.next();
-      engineSpent += cpu(engine.child.pid) - engineBefore;
+      engineTries.push(cpu(engine.child.pid) - engineBefore);
     }
     const m = median(times);
     const floor = median(floors);
@@ -269,11 +274,14 @@ describe('a test in the browser', () => {
       `(slowest ${Math.max(...times).toFixed(1)} ms); floor, the same changes fetched and the page ` +
       `written into a frame, each begun at a random point of a ${frame.toFixed(1)} ms frame: ` +
       `${floor.toFixed(1)} ms; ${(m / floor).toFixed(2)} times the floor (bound 1.5)`);
-    const perNext = [...spent.values()].reduce((a, b) => a + b, 0) / times.length;
+    // Medians, as for the times: a timer or a collection that falls in one try is not a Next.
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+    const perNext = median(programTries);
     const threads = [...spent].map(([thread, us]) => `${thread} ${(us / times.length).toFixed(0)}`).join(', ');
-    const enginePerNext = engineSpent / times.length;
-    console.log(`program CPU per Next: ${perNext.toFixed(0)} us, every thread of the running program ` +
-      `(${threads}); the engine's own Next, taking turns with it: ${enginePerNext.toFixed(0)} us; ` +
+    const enginePerNext = median(engineTries);
+    console.log(`program CPU per Next: median ${perNext.toFixed(0)} us (mean ${mean(programTries).toFixed(0)}: ` +
+      `${threads}), every thread of the running program; the engine's own Next, taking turns with it: ` +
+      `median ${enginePerNext.toFixed(0)} us (mean ${mean(engineTries).toFixed(0)}); ` +
       `${(perNext / enginePerNext).toFixed(2)} times the engine (bound 3)`);
     // The aim is under 50 ms; the bound leaves room for a machine busy with other work.
     assert.ok(m < 150, `median ${m} ms`);

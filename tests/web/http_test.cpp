@@ -366,6 +366,37 @@ TEST_F(HttpTest, AChangeDuringAPartFollowsIt) {
   EXPECT_NE(c.until("v2\n\r\n", 30s).find("v2"), std::string::npos);
 }
 
+// Served on the caller's thread while the server thread sleeps, waiting requests are
+// answered as a wake answers them, and the server thread polls again for what that
+// changed: the rest of a part too big to go at once, the next request after an answer.
+TEST_F(HttpTest, WaitingRequestsServedOnTheCallersThreadGoOnAsAWakesDo) {
+  RawClient c(port);
+  ASSERT_TRUE(c.send("GET /stream?wait=5000 HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  ASSERT_TRUE(connections_become(1));
+  for (uint64_t v = 1; v <= 2; ++v) {
+    version = v;
+    server.serve_waiting();
+    EXPECT_NE(c.until("v" + std::to_string(v) + "\n\r\n").find("v" + std::to_string(v)),
+              std::string::npos);
+  }
+  RawClient big(port);
+  ASSERT_TRUE(big.send("GET /stream?wait=5000&pad=16000000 HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  ASSERT_NE(big.until("v2\n\r\n", 30s).find("v2"), std::string::npos);
+  version = 3;
+  server.serve_waiting();  // the part's 16 MB fill the socket: the server thread sends the rest
+  EXPECT_EQ(c.until("0\r\n\r\n"), "7\r\nlast 3\n\r\n0\r\n\r\n");
+  EXPECT_NE(big.until("v3\n\r\n", 30s).find("v3"), std::string::npos);
+
+  RawClient waiting(port);
+  ASSERT_TRUE(waiting.send("GET /wait HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  ASSERT_TRUE(connections_become(3));
+  ready = true;
+  server.serve_waiting();
+  EXPECT_EQ(body_of(waiting.response()), "ready");
+  ASSERT_TRUE(waiting.send("GET /echo?say=next HTTP/1.1\r\nHost: ok\r\n\r\n"));
+  EXPECT_EQ(body_of(waiting.response()), "next");
+}
+
 // A reply of several pieces goes out as far as the client takes it each time, the head
 // and the pieces together: more than the socket holds, it is cut by the sends anywhere
 // and still arrives whole and in order.
