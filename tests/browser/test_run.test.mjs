@@ -253,7 +253,8 @@ describe('a test in the browser', () => {
     const programTries = []; // each try's CPU, every thread, in microseconds
     const engineTries = [];
     const cpu = (pid) => [...threadsCpu(pid).values()].reduce((a, b) => a + b, 0);
-    for (let n = 2; n <= 21; ++n) {
+    const tries = 40; // of the quiz's 50 questions
+    for (let n = 2; n <= tries + 1; ++n) {
       const from = await page.evaluate(() => window.pvStats.version);
       const before = threadsCpu(program.child.pid);
       times.push(await page.evaluate(nextPainted, [next, n, frame]));
@@ -270,7 +271,7 @@ describe('a test in the browser', () => {
     }
     const m = median(times);
     const floor = median(floors);
-    console.log(`Next to the next question painted: median ${m.toFixed(1)} ms over 20 questions ` +
+    console.log(`Next to the next question painted: median ${m.toFixed(1)} ms over ${tries} questions ` +
       `(slowest ${Math.max(...times).toFixed(1)} ms); floor, the same changes fetched and the page ` +
       `written into a frame, each begun at a random point of a ${frame.toFixed(1)} ms frame: ` +
       `${floor.toFixed(1)} ms; ${(m / floor).toFixed(2)} times the floor (bound 1.5)`);
