@@ -273,7 +273,8 @@ int main(int argc, char** argv) {
                      {.host = "127.0.0.1",
                       .port = args.port,
                       .current_folder = file_ref.current_folder(),
-                      .program_folder = file_ref.program_folder()});
+                      .program_folder = file_ref.program_folder(),
+                      .serve_on_caller = true});
   front_end = &front;
   program.error_log().report_loss_to(
       [&front](const std::string& text) { front.show_notice(text); });

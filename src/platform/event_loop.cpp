@@ -15,7 +15,7 @@ void EventLoop::post(std::function<void()> event) {
     std::lock_guard lock(mutex_);
     queue_.push_back({std::move(event)});
   }
-  wake_.notify_all();
+  woken();
 }
 
 void EventLoop::post_all(std::vector<std::function<void()>> events) {
@@ -25,11 +25,18 @@ void EventLoop::post_all(std::vector<std::function<void()>> events) {
     for (auto& e : events) queue_.push_back({std::move(e), false});
     queue_.back().last_of_its_group = true;
   }
-  wake_.notify_all();
+  woken();
 }
 
 void EventLoop::wake() {
+  woken();
+}
+
+// The loop's own thread checks its queue before it sleeps: only another thread's post
+// must end a sleep.
+void EventLoop::woken() {
   wake_.notify_all();
+  if (interrupt && std::this_thread::get_id() != owner_.load()) interrupt();
 }
 
 void EventLoop::handle(const std::function<void()>& event) {
@@ -124,6 +131,7 @@ bool EventLoop::do_events() {
 
 void EventLoop::run_until(const std::function<bool()>& done) {
   ++waits_begun_;
+  owner_ = std::this_thread::get_id();
   while (!done()) {
     if (do_events()) continue;
     if (!real_time_) {
@@ -135,11 +143,14 @@ void EventLoop::run_until(const std::function<bool()>& done) {
     std::unique_lock lock(mutex_);
     if (!queue_.empty()) continue;
     const int64_t due = next_due();
-    if (due < 0) {
+    const int64_t wait = due < 0 ? -1 : std::max<int64_t>(0, due - clock_.monotonic_ms());
+    if (waiter) {
+      lock.unlock();
+      waiter(wait);
+    } else if (wait < 0) {
       wake_.wait(lock);  // nothing is due: only an event wakes the loop
-    } else {
-      const int64_t wait = due - clock_.monotonic_ms();
-      if (wait > 0) wake_.wait_for(lock, std::chrono::milliseconds(wait));
+    } else if (wait > 0) {
+      wake_.wait_for(lock, std::chrono::milliseconds(wait));
     }
   }
 }

@@ -4,11 +4,13 @@
 // window: timers register themselves, and the window registry hears when a pass ends.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/loop_timer.hpp"
@@ -44,6 +46,11 @@ class EventLoop {
   std::function<void()> idle;         // tests: what the user does while a nested loop waits
   std::function<void()> after_event;  // called after each handled event or tick
   std::function<void()> before_wait;  // called when a real-time loop is about to sleep
+  // A real-time loop's sleep, when set: up to the milliseconds given (-1: until woken),
+  // ended early by `interrupt`, which a post or wake from another thread calls. The
+  // front-end serves the page meanwhile, on this thread.
+  std::function<void(int64_t ms)> waiter;
+  std::function<void()> interrupt;
   // Called when an outermost pass ends, with no event or tick being handled.
   std::function<void()> at_rest;
   // Called with a run-time error that an event's handlers did not trap; the loop goes on.
@@ -63,11 +70,13 @@ class EventLoop {
   };
   void handle(const std::function<void()>& event);
   int64_t next_due() const;
+  void woken();
 
   const Clock& clock_;
   bool real_time_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::atomic<std::thread::id> owner_;  // the thread that runs the loop
   std::deque<Posted> queue_;
   std::vector<LoopTimer*> timers_;
   int depth_ = 0;

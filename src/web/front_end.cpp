@@ -35,7 +35,8 @@ nlohmann::json tooltips_json(const TooltipTable& table) {
 }  // namespace
 
 FrontEnd::FrontEnd(EventLoop& loop, UserInput& input, Screen& screen, WebServer::Options options)
-    : input_(input),
+    : loop_(loop),
+      input_(input),
       screen_(screen),
       server_(std::move(options), [this, &loop](const nlohmann::json& request) {
         // HTTP threads decode a request's events, all or none, and only queue them; the
@@ -75,7 +76,18 @@ void FrontEnd::attach(EventLoop& loop, std::function<std::string()> media_folder
 
 void FrontEnd::start() {
   server_.start();
+  // The loop's thread serves the page while it sleeps: a click wakes one thread, not two.
+  if (server_.serves_on_caller()) {
+    loop_.waiter = [this](int64_t ms) { server_.serve_turn(ms); };
+    loop_.interrupt = [this] { server_.interrupt(); };
+  }
   publish();
+}
+
+void FrontEnd::finish() {
+  server_.finish();
+  loop_.waiter = nullptr;
+  loop_.interrupt = nullptr;
 }
 
 void FrontEnd::publish() {

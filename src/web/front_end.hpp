@@ -38,7 +38,7 @@ class FrontEnd {
   // Publishes the model's state when it changed. Engine thread.
   void publish();
   // Ends the pages' session and stops serving.
-  void finish() { server_.finish(); }
+  void finish();
   // Has the page open a document in a new tab of its browser; false (and nothing opened)
   // for a file the server does not serve. Engine thread.
   bool open_tab(const std::string& name);
@@ -56,6 +56,7 @@ class FrontEnd {
   // Notes the page's number of an event the engine is carrying out. Engine thread.
   void note_applied(const InputEvent& event);
 
+  EventLoop& loop_;
   UserInput& input_;
   Screen& screen_;
   std::string notice_;

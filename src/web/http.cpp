@@ -26,6 +26,8 @@ namespace pv::http {
 namespace {
 
 constexpr auto kStopGrace = std::chrono::milliseconds(300);
+// The longest a serving thread sleeps without looking at its times again.
+constexpr int64_t kLongestSleepMs = 1000;
 constexpr int kAcceptBatch = 64;
 // Descriptors kept for what is not a connection (files sent, the engine's own).
 constexpr rlim_t kSpareDescriptors = 256;
@@ -127,7 +129,13 @@ void Server::start() {
   }
   wake_fd_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   if (!wake_fd_.valid()) throw std::runtime_error("no eventfd");
-  thread_ = std::thread([this] { run(); });
+  started_ = true;
+  if (!on_caller_) thread_ = std::thread([this] { run(); });
+}
+
+void Server::serve_turn(int64_t longest_ms) {
+  std::unique_lock serving(serving_);
+  if (started_ && !ended_) ended_ = !turn(serving, longest_ms);
 }
 
 void Server::wake() {
@@ -139,10 +147,10 @@ void Server::wake() {
 }
 
 void Server::serve_waiting() {
-  // A handler that publishes runs on the server thread, which holds the lock already.
-  if (std::this_thread::get_id() == thread_.get_id()) return wake();
+  // A handler that publishes runs on the serving thread, which holds the lock already.
+  if (std::this_thread::get_id() == serving_thread_.load()) return wake();
   std::unique_lock serving(serving_, std::try_to_lock);
-  if (!serving.owns_lock() || !thread_.joinable() || stopping_) return wake();
+  if (!serving.owns_lock() || !started_ || ended_ || stopping_) return wake();
   // What the sleeping server thread polls for: when a connection's events or a time it
   // waits for change here, it must poll again.
   std::vector<short> events;
@@ -156,10 +164,14 @@ void Server::serve_waiting() {
 }
 
 void Server::stop() {
-  if (!thread_.joinable()) return;
+  if (!started_) return;
   stopping_ = true;
-  wake();
-  thread_.join();
+  if (on_caller_) {
+    while (!ended_) serve_turn(kStopGrace.count());
+  } else if (thread_.joinable()) {
+    wake();
+    thread_.join();
+  }
   // No client is left waiting in the queue of a server that is gone.
   listen_fd_.reset();
 }
@@ -169,28 +181,37 @@ size_t Server::connections() const {
 }
 
 void Server::run() {
+  std::unique_lock serving(serving_);
+  while (turn(serving, kLongestSleepMs)) {
+  }
+  ended_ = true;
+}
+
+bool Server::turn(std::unique_lock<std::mutex>& serving, int64_t longest_ms) {
+  serving_thread_ = std::this_thread::get_id();
   // Stopping is seen once, here: a stop that lands later in the turn waits for the next,
   // so the grace is always counted from when it was seen.
-  std::optional<Clock::time_point> stopped_at;
-  std::unique_lock serving(serving_);
-  while (true) {
-    if (stopping_ && !stopped_at) {
-      stopped_at = Clock::now();
-      rerun_waiting(true);
-      for (auto& c : connections_) {
-        c->close_after = true;
-        if (!c->sends()) c->closed = true;
-      }
+  if (stopping_ && !stopped_at_) {
+    stopped_at_ = Clock::now();
+    rerun_waiting(true);
+    for (auto& c : connections_) {
+      c->close_after = true;
+      if (!c->sends()) c->closed = true;
     }
-    std::erase_if(connections_, [](const auto& c) { return c->closed; });
-    open_ = connections_.size();
-    held_ = std::count_if(connections_.begin(), connections_.end(),
-                          [](const auto& c) { return c->waits() || c->streams(); });
-    if (stopped_at && (connections_.empty() || Clock::now() - *stopped_at > kStopGrace)) break;
-    serve_once(serving);
   }
-  connections_.clear();
-  open_ = held_ = 0;
+  std::erase_if(connections_, [](const auto& c) { return c->closed; });
+  open_ = connections_.size();
+  held_ = std::count_if(connections_.begin(), connections_.end(),
+                        [](const auto& c) { return c->waits() || c->streams(); });
+  if (stopped_at_ && (connections_.empty() || Clock::now() - *stopped_at_ > kStopGrace)) {
+    connections_.clear();
+    open_ = held_ = 0;
+    serving_thread_ = std::thread::id();
+    return false;
+  }
+  serve_once(serving, longest_ms);
+  serving_thread_ = std::thread::id();
+  return true;
 }
 
 short Server::poll_events(const Connection& c) const {
@@ -199,17 +220,21 @@ short Server::poll_events(const Connection& c) const {
   return POLLIN | POLLRDHUP;
 }
 
-void Server::serve_once(std::unique_lock<std::mutex>& serving) {
+void Server::serve_once(std::unique_lock<std::mutex>& serving, int64_t longest_ms) {
   std::vector<pollfd> fds;
   fds.push_back({wake_fd_.get(), POLLIN, 0});
   fds.push_back({stopping_ ? -1 : listen_fd_.get(), POLLIN, 0});
   for (const auto& c : connections_) fds.push_back({c->fd.get(), poll_events(*c), 0});
   const auto until = next_deadline() - Clock::now();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until).count() + 1;
+  const int64_t longest = longest_ms < 0 ? kLongestSleepMs : std::min(longest_ms, kLongestSleepMs);
+  const int wait = static_cast<int>(std::clamp<int64_t>(ms, 0, longest));
   // Meanwhile another thread may serve the waiting requests (serve_waiting).
+  serving_thread_ = std::thread::id();
   serving.unlock();
-  const int n = ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<int64_t>(ms, 0, 1000)));
+  const int n = ::poll(fds.data(), fds.size(), wait);
   serving.lock();
+  serving_thread_ = std::this_thread::get_id();
   if (n < 0) return;
   if (fds[0].revents != 0) {
     // Read, then cleared: cleared first, a wake in between would be read here and leave the

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -124,6 +125,12 @@ class Server {
   // std::runtime_error.
   int bind(const std::string& host, int port);
   void start();
+  // Serves on the caller's thread instead of a thread of its own: set before start(), then
+  // serve_turn() runs each turn. stop() runs the last ones.
+  void serve_on_caller() { on_caller_ = true; }
+  // One turn on the caller's thread: a poll of up to `longest_ms` (-1: as long as the
+  // server's times allow), ended early by wake(), and what it found handled.
+  void serve_turn(int64_t longest_ms);
   // Calls the waiting requests' handlers again. Any thread.
   void wake();
   // The same, on the calling thread while the server thread sleeps (a thread wakes at a
@@ -143,7 +150,8 @@ class Server {
   struct Connection;
   // The server: its socket, its loop, and the table of connections (http.cpp).
   void run();
-  void serve_once(std::unique_lock<std::mutex>& serving);
+  bool turn(std::unique_lock<std::mutex>& serving, int64_t longest_ms);
+  void serve_once(std::unique_lock<std::mutex>& serving, int64_t longest_ms);
   short poll_events(const Connection& c) const;
   void accept_all();
   bool evict_untrusted();
@@ -181,8 +189,14 @@ class Server {
   UniqueFd listen_fd_;
   UniqueFd wake_fd_;
   std::thread thread_;
-  // Held by whichever thread serves the connections: the server thread, but for its poll.
+  // Held by whichever thread serves the connections, but for its poll; that thread's id
+  // stands in `serving_thread_` meanwhile.
   std::mutex serving_;
+  std::atomic<std::thread::id> serving_thread_;
+  bool on_caller_ = false;
+  std::atomic<bool> started_{false};
+  std::atomic<bool> ended_{false};
+  std::optional<Clock::time_point> stopped_at_;  // the serving thread's
   std::vector<std::unique_ptr<Connection>> connections_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> wake_pending_{false};  // the eventfd was written and not yet read

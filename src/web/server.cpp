@@ -245,7 +245,16 @@ void WebServer::start() {
   http_ = std::make_unique<http::Server>();
   port_ = http_->bind(options_.host, options_.port);
   install_routes();
+  if (options_.serve_on_caller) http_->serve_on_caller();
   http_->start();
+}
+
+void WebServer::serve_turn(int64_t longest_ms) {
+  http_->serve_turn(longest_ms);
+}
+
+void WebServer::interrupt() {
+  http_->wake();
 }
 
 // Where the page's files are served: under a folder named by the secret, which their

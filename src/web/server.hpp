@@ -47,6 +47,8 @@ class WebServer {
     std::string index = "index.html";
     // A poll is answered within this time even when nothing changed, in a few bytes.
     std::chrono::milliseconds poll_timeout{30000};
+    // Served on the caller's thread, by serve_turn(), rather than on a thread of its own.
+    bool serve_on_caller = false;
   };
   // Takes the events of one request, a list of at most kMaxEventsPerRequest. It throws
   // std::invalid_argument to refuse them; the page then hears its text.
@@ -100,6 +102,11 @@ class WebServer {
   std::string name_file(const std::string& name);
   // Tells the pages that the program has ended, then stops serving. Idempotent.
   void finish();
+  // With serve_on_caller: one turn of the server (http::Server::serve_turn), and what
+  // ends it early from another thread.
+  void serve_turn(int64_t longest_ms);
+  void interrupt();
+  bool serves_on_caller() const { return options_.serve_on_caller; }
 
  private:
   // The page's files other than the page itself lie in this folder (see above).

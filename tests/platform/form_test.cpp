@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/clock.hpp"
@@ -314,6 +316,52 @@ TEST(EventLoop, AnIdleLoopSleepsUntilAnEventComes) {
   EXPECT_EQ(waits.load(), 1);
   loop.post([&] { done = true; });
   engine.join();
+}
+
+// A loop given a waiter sleeps in it, for as long as its next timer allows, and an event
+// posted from another thread ends that sleep; one posted by the loop's own thread needs no
+// interrupt (the loop looks at its queue before it sleeps).
+TEST(EventLoop, AWaiterSleepsUntilTheNextTimerOrAnotherThreadsEvent) {
+  SystemClock clock;
+  EventLoop loop(clock, true);
+  Metronome timer;
+  timer.interval = 60000;
+  std::mutex m;
+  std::condition_variable cv;
+  bool interrupted = false;
+  int interrupts = 0;
+  std::vector<int64_t> sleeps;
+  loop.interrupt = [&] {
+    std::lock_guard lock(m);
+    interrupted = true;
+    ++interrupts;
+    cv.notify_all();
+  };
+  loop.waiter = [&](int64_t ms) {
+    std::unique_lock lock(m);
+    sleeps.push_back(ms);
+    EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return interrupted; }));
+    interrupted = false;
+  };
+  bool done = false, own_posted = false;
+  loop.before_wait = [&] {
+    if (!std::exchange(own_posted, true)) loop.post([] {});  // the loop's own: no interrupt
+  };
+  std::thread engine([&] {
+    loop.add_timer(timer);
+    loop.run_until([&] { return done; });
+    loop.remove_timer(timer);
+  });
+  for (;; std::this_thread::yield()) {
+    std::lock_guard lock(m);
+    if (!sleeps.empty()) break;
+  }
+  loop.post([&] { done = true; });
+  engine.join();
+  ASSERT_EQ(sleeps.size(), 1u);
+  EXPECT_GT(sleeps[0], 50000);
+  EXPECT_LE(sleeps[0], 60000);
+  EXPECT_EQ(interrupts, 1);
 }
 
 // The front-end publishes before the loop sleeps only when an event began since it last

@@ -397,6 +397,40 @@ TEST_F(HttpTest, WaitingRequestsServedOnTheCallersThreadGoOnAsAWakesDo) {
   EXPECT_EQ(body_of(waiting.response()), "next");
 }
 
+// Served on the caller's thread turn by turn, as the engine's loop serves the page while
+// it sleeps: requests are answered, a change reaches a stream, and stop() on that thread
+// gives the waiting requests their last call.
+TEST(HttpStream, ServedOnTheCallersThreadTurnByTurn) {
+  http::Server server;
+  std::atomic<uint64_t> version = 0;
+  stream_route(server, version);
+  server.route("GET", "/echo", [](const http::Request& req, http::Response& res) {
+    res.set_content(req.get_param_value("say"), "text/plain");
+  });
+  server.serve_on_caller();
+  const int port = server.bind("127.0.0.1", 0);
+  server.start();
+  std::atomic<bool> quit = false;
+  std::thread caller([&] {
+    while (!quit) server.serve_turn(-1);
+    server.stop();
+  });
+  RawClient c(port), s(port);
+  ASSERT_TRUE(c.send("GET /echo?say=hi HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(body_of(c.response()), "hi");
+  ASSERT_TRUE(s.send("GET /stream?wait=5000 HTTP/1.1\r\n\r\n"));
+  for (int i = 0; i < 500 && server.held() == 0; ++i) std::this_thread::sleep_for(10ms);
+  version = 1;
+  server.serve_waiting();
+  const std::string first = s.until("v1\n\r\n");
+  EXPECT_EQ(status_of(first), 200);
+  EXPECT_TRUE(first.ends_with("\r\n\r\n3\r\nv1\n\r\n")) << first;
+  quit = true;
+  server.wake();
+  caller.join();
+  EXPECT_EQ(s.until("0\r\n\r\n"), "4\r\nend\n\r\n0\r\n\r\n");
+}
+
 // A reply of several pieces goes out as far as the client takes it each time, the head
 // and the pieces together: more than the socket holds, it is cut by the sends anywhere
 // and still arrives whole and in order.
