@@ -81,10 +81,10 @@ class PageReader {
 
   // The CPU the reader has spent, in microseconds.
   double spent_us() const { return cpu_us(clock_); }
-  // Waits until the page has read the state `version` (or a second has passed).
-  void wait_for(uint64_t version) {
-    std::unique_lock lock(mutex_);
-    read_.wait_for(lock, std::chrono::seconds(1), [&] { return version_ >= version; });
+  // Whether the page has read the state `version`.
+  bool has(uint64_t version) {
+    std::lock_guard lock(mutex_);
+    return version_ >= version;
   }
 
  private:
@@ -146,6 +146,24 @@ class PageReader {
   std::thread thread_;
 };
 
+// Serves the page on this thread, as the program's loop does while it waits: until `end`
+// (one turn at least), in turns as long as that allows.
+void serve_until(pv::WebServer& server, std::chrono::steady_clock::time_point end) {
+  do {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    server.serve_turn(std::max<int64_t>(left.count(), 0));
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+// The same, in short turns, until the page has got as far as `done` says (or a second has
+// passed): what the page does makes the server no work to wake it.
+template <class Done>
+void serve_until(pv::WebServer& server, const Done& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!done() && std::chrono::steady_clock::now() < give_up) server.serve_turn(1);
+}
+
 // What the program spends on top of the engine: the front-end publishing what changed
 // after every event and before every wait, and its server streaming each change to a page.
 struct Published {
@@ -180,12 +198,15 @@ TestRun whole_test(benchmark::State& state, const Flow& flow) {
   Published published;
   if (flow.publish) {
     pv::Program& p = *app->program;
-    published.front =
-        std::make_unique<pv::FrontEnd>(p.loop(), p.input(), p.screen(), pv::WebServer::Options{});
+    // Served as the program serves it: on the engine's thread, while it waits.
+    pv::WebServer::Options options;
+    options.serve_on_caller = true;
+    published.front = std::make_unique<pv::FrontEnd>(p.loop(), p.input(), p.screen(), options);
     published.front->attach(p.loop(), [&g] { return g.media_folder; });
     if (flow.page) {
       published.front->start();
       published.page = std::make_unique<PageReader>(published.front->server());
+      serve_until(published.front->server(), [&] { return published.front->server().poll_held(); });
     } else {
       published.front->publish();
     }
@@ -213,12 +234,20 @@ TestRun whole_test(benchmark::State& state, const Flow& flow) {
     if (flow.answered && !doc.set_checked({"frm", "radio1", 0}, true))
       doc.set_checked({"frm", "ans1", 0}, true);
     // The wait's wake-up is counted: a Next that comes at a learner's pace begins with one.
-    if (flow.paced) std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    // The program's loop serves the page while it waits, as its loop's wait does.
+    const auto now = std::chrono::steady_clock::now();
+    const auto frame_end = flow.paced ? now + std::chrono::microseconds(16667) : now;
+    if (published.page)
+      serve_until(published.front->server(), frame_end);
+    else if (flow.paced)
+      std::this_thread::sleep_until(frame_end);
     app->click(w.cmd_buttons[0]);
     if (k < questions) run.page_bytes += doc.html().size();
   }
   // The page has the last change: what the server spent sending it is counted.
-  if (published.page) published.page->wait_for(published.front->server().version());
+  if (published.page)
+    serve_until(published.front->server(),
+                [&] { return published.page->has(published.front->server().version()); });
   run.thread_us = cpu_us(CLOCK_THREAD_CPUTIME_ID) - thread_start;
   run.program_us = cpu_us(CLOCK_PROCESS_CPUTIME_ID) - process_start -
                    (published.page ? published.page->spent_us() - page_start : 0);
@@ -261,8 +290,9 @@ BENCHMARK(BM_WholeFiftyQuestionTest)
 
 // The program's CPU per Next beside the engine's own, the two runs taking turns, each a
 // test Next after Next as the browser suite takes it. The program's is every thread of it
-// (the engine's, the server's) with a page reading the stream; the page's clicks come in
-// directly, not as requests (the browser suite counts those). Paced, each Next comes a
+// (the engine's, which serves the page while it waits, as the program's does) with a page
+// reading the stream; the page's clicks come in directly, not as requests (the browser
+// suite counts those). Paced, each Next comes a
 // frame after the last, as a learner's do: the bound, 3 times, is for that. Back to back,
 // the engine's own Next runs with its caches warm, as no learner's does.
 void BM_ProgramBesideEngine(benchmark::State& state) {
@@ -281,7 +311,7 @@ void BM_ProgramBesideEngine(benchmark::State& state) {
   const auto n = static_cast<double>(nexts);
   state.counters["engine_us_per_next"] = engine_us / n;
   state.counters["program_us_per_next"] = program_us / n;
-  state.counters["server_us_per_next"] = (program_us - main_us) / n;
+  state.counters["other_threads_us_per_next"] = (program_us - main_us) / n;
   state.counters["program_over_engine"] = engine_us > 0 ? program_us / engine_us : 0;
   if (paced) state.counters["bound"] = 3;
 }
