@@ -133,8 +133,8 @@ class Server {
   void serve_turn(int64_t longest_ms);
   // Calls the waiting requests' handlers again. Any thread.
   void wake();
-  // The same, on the calling thread while the server thread sleeps (a thread wakes at a
-  // cost), the server thread woken only when what it waits on has changed. Any thread.
+  // The same, on the calling thread while the serving thread sleeps in its poll (a thread
+  // wakes at a cost), which is woken only when what it waits on has changed. Any thread.
   void serve_waiting();
   // Calls the waiting handlers a last time, sends what is ready (a short while at most),
   // then closes every connection and ends the thread. Idempotent.

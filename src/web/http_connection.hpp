@@ -1,4 +1,4 @@
-// One client connection of the server and the phase it is in. Server thread only.
+// One client connection of the server and the phase it is in. The serving thread only.
 #pragma once
 
 #include <sys/uio.h>

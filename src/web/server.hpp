@@ -61,7 +61,8 @@ class WebServer {
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
 
-  // Binds and serves on a thread of its own. Throws std::runtime_error for an address that
+  // Binds and serves on a thread of its own (or, with serve_on_caller, in the caller's
+  // serve_turn). Throws std::runtime_error for an address that
   // is not a loopback address, or when the port cannot be bound.
   void start();
   int port() const { return port_; }
@@ -78,7 +79,7 @@ class WebServer {
   // The state is not changed afterwards. Any thread.
   void publish(std::shared_ptr<const nlohmann::json> state, std::string patch);
   // The same with the state written as text only when a reply first needs it, by a
-  // function that reads nothing that changes afterwards (it runs on a server thread).
+  // function that reads nothing that changes afterwards (it runs on the serving thread).
   void publish(std::function<std::string()> write_state, std::string patch);
   static constexpr size_t kPatchesKept = 32;
   // A streamed poll ends after this many replies, or the poll's time after it was asked.
