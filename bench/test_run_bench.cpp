@@ -292,9 +292,9 @@ BENCHMARK(BM_WholeFiftyQuestionTest)
 // test Next after Next as the browser suite takes it. The program's is every thread of it
 // (the engine's, which serves the page while it waits, as the program's does) with a page
 // reading the stream; the page's clicks come in directly, not as requests (the browser
-// suite counts those). Paced, each Next comes a
-// frame after the last, as a learner's do: the bound, 3 times, is for that. Back to back,
-// the engine's own Next runs with its caches warm, as no learner's does.
+// suite counts those). Paced, each Next comes a frame after the last, as a learner's do:
+// the bound, 3 times, is for that. Back to back, the engine's own Next runs with its caches
+// warm, as no learner's does.
 void BM_ProgramBesideEngine(benchmark::State& state) {
   const bool paced = state.range(0) == 1;
   double engine_us = 0, program_us = 0, main_us = 0;

@@ -15,7 +15,7 @@ void EventLoop::post(std::function<void()> event) {
     std::lock_guard lock(mutex_);
     queue_.push_back({std::move(event)});
   }
-  woken();
+  wake();
 }
 
 void EventLoop::post_all(std::vector<std::function<void()>> events) {
@@ -25,16 +25,12 @@ void EventLoop::post_all(std::vector<std::function<void()>> events) {
     for (auto& e : events) queue_.push_back({std::move(e), false});
     queue_.back().last_of_its_group = true;
   }
-  woken();
-}
-
-void EventLoop::wake() {
-  woken();
+  wake();
 }
 
 // The loop's own thread checks its queue before it sleeps: only another thread's post
-// must end a sleep.
-void EventLoop::woken() {
+// must end a waiter's sleep.
+void EventLoop::wake() {
   wake_.notify_all();
   if (interrupt && std::this_thread::get_id() != owner_.load()) interrupt();
 }

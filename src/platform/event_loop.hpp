@@ -70,7 +70,6 @@ class EventLoop {
   };
   void handle(const std::function<void()>& event);
   int64_t next_due() const;
-  void woken();
 
   const Clock& clock_;
   bool real_time_;
