@@ -32,8 +32,12 @@ class quest final : public SystemForm {
   void Form_Unload(int& cancel) override;
   void Form_Terminate() override;
 
-  // Presentation and the page.
-  void show_quest();
+  // Presentation and the page. A question is presented anew (the test's start, Next and
+  // Back), or the page on screen is drawn again (the Format menus), which does not hand its
+  // exercise task over again: the open tab keeps its task, its right to save and what it
+  // saved.
+  enum class Showing { kAnew, kRedrawn };
+  void show_quest(Showing showing = Showing::kAnew);
   void set_wow_question_html(const std::string& Htm7);
   void HTML_Click(const std::string& whichClicked);
   // A window procedure called by name, as the page's click hooks call it.
@@ -137,6 +141,8 @@ class quest final : public SystemForm {
  private:
   void place_controls();
   void wire_handlers();
+  // The Format menus: the question on screen in a new page, with what the learner marked.
+  void redraw_question();
   // The page's marks into the record of the question on screen (Next and Back alike).
   void read_page();
   // A page field of the form "frm": nothing when the page has no such field.
@@ -144,7 +150,8 @@ class quest final : public SystemForm {
   std::optional<std::string> field_value(const std::string& name) const;
   // The steps of show_quest after the counter has passed the checks.
   void present_record(Trap& step);
-  void prepare_exercise(Trap& step);
+  void prepare_exercise(Trap& step, Showing showing);
+  void hand_over_exercise(Trap& step);
   void show_extra_buttons(Trap& step);
   void write_page(Trap& step);
   void hook_exhibit_links();

@@ -49,10 +49,7 @@ void quest::menufont_Click(int Index) {
     for (Menu& m : menufont) m.checked = false;
     entry(menufont, Index).checked = true;
   });
-  // The same question again: what the user marked is stored first, as Back stores it.
-  skip([&] { read_page(); });
-  skip([&] { g.question_counter = static_cast<int16_t>(g.question_counter - 1); });
-  skip([&] { show_quest(); });
+  redraw_question();
 }
 
 void quest::menusize_Click(int Index) {
@@ -68,9 +65,16 @@ void quest::menusize_Click(int Index) {
     for (Menu& m : menusize) m.checked = false;
     entry(menusize, Index).checked = true;
   });
+  redraw_question();
+}
+
+// The same question again: what the user marked is stored first, as Back stores it, and
+// an exercise task stays handed over as it was, so its open tab may still save and a
+// result it saved is graded at Next.
+void quest::redraw_question() {
   skip([&] { read_page(); });
   skip([&] { g.question_counter = static_cast<int16_t>(g.question_counter - 1); });
-  skip([&] { show_quest(); });
+  skip([&] { show_quest(Showing::kRedrawn); });
 }
 
 void quest::mnuSavefont_Click() {

@@ -38,7 +38,7 @@ bool is_task_marker(const std::string& name) {
 
 }  // namespace
 
-void quest::show_quest() {
+void quest::show_quest(Showing showing) {
   run_handler([&] {
     const Presenting presenting(*this);
     Trap step(sys.error_log, "show_quest()", kSource);
@@ -90,7 +90,7 @@ void quest::show_quest() {
       return;
     }
     present_record(step);
-    prepare_exercise(step);
+    prepare_exercise(step, showing);
     show_extra_buttons(step);
     write_page(step);
     if (closed()) return;
@@ -154,7 +154,16 @@ void quest::present_record(Trap& step) {
   });
 }
 
-void quest::prepare_exercise(Trap& step) {
+void quest::prepare_exercise(Trap& step, Showing showing) {
+  if (showing == Showing::kAnew) hand_over_exercise(step);
+  step([&] {
+    const std::string& kind = g.widget_kind;
+    if (kind == "Drag_Drop") cmd_buttons[3].visible = true;
+    if (kind == "Sim" || kind == "MS_Sim" || kind == "MS_Sim2") cmd_buttons[2].visible = true;
+  });
+}
+
+void quest::hand_over_exercise(Trap& step) {
   const std::string& kind = g.widget_kind;
   const QuestionRecord& q = g.current_question;
   if (kind == "Drag_Drop") {
@@ -165,20 +174,16 @@ void quest::prepare_exercise(Trap& step) {
     // any letter case, would pass a task the user never did.
     step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
     step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
-    step([&] { cmd_buttons[3].visible = true; });
   } else if (kind == "Sim") {
     step([&] { hand_over_task(exercises::task_name("sim", trim(q.ExhibitFile[2]))); });
     step([&] { sys.files.write_all("sim.txt", q.Question + "\r\n"); });
     step([&] { sys.files.write_all("sim_showme.txt", q.Clue + "\r\n"); });
-    step([&] { cmd_buttons[2].visible = true; });
     step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
     step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
   } else {
     withdraw_task();
-    if (kind == "MS_Sim" || kind == "MS_Sim2") {
+    if (kind == "MS_Sim" || kind == "MS_Sim2")
       step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
-      step([&] { cmd_buttons[2].visible = true; });
-    }
   }
 }
 

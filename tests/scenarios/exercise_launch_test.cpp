@@ -1,12 +1,16 @@
-// A drag-and-drop task from its launch button to its grade: the test window starts the
+// An exercise task from its launch button to its grade: the test window starts the
 // exercise program, the program (run here in-process, as the launcher's argv starts it)
-// writes the learner's result, and Next grades it and removes it.
+// writes the learner's result, and Next grades it (a drag-and-drop result is then
+// removed).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "exercises/dnd_program.hpp"
 #include "exercises/sim_program.hpp"
+#include "platform/vbtext.hpp"
 #include "support/exercise_events.hpp"
 #include "testrun/test_run_fixture.hpp"
 
@@ -14,6 +18,8 @@ namespace pv::testing {
 namespace {
 
 using exercises::DndProgram;
+using exercises::ExerciseProgram;
+using exercises::SimProgram;
 
 // The mixed bank, its drag-and-drop record presenting the RIP timers exercise (46000Q3),
 // its router-simulator record a switch task.
@@ -21,6 +27,40 @@ void bank_with_rip_timers(Shared& g) {
   load_mixed_bank(g);
   g.questions[4].Answer[1] = "3";
   make_switch_task(g.questions[5]);
+}
+
+// The two kinds of task the test window hands over, each solved as a learner does.
+struct ExerciseTask {
+  const char* widget_kind;
+  int position;  // in the test
+  int button;    // its launch button
+  std::unique_ptr<ExerciseProgram> (*start)(const std::string& argument, FileSystem& files);
+  nlohmann::json (*work)(bool right);  // the learner's work and Done, right or not
+};
+
+template <class Program>
+std::unique_ptr<ExerciseProgram> start_program(const std::string& argument, FileSystem& files) {
+  return std::make_unique<Program>(argument, files);
+}
+
+nlohmann::json placed(bool right) {
+  const banks::DndExercise& e = *exercises::find_exercise("46000", 3);
+  return done_event(right ? solution_of(e) : wrong_placement(e));
+}
+
+nlohmann::json configured(bool right) {
+  nlohmann::json events = typed({"en", "conf t", "hostname Access1", "int fa0/5",
+                                 right ? "sw acc vlan 10" : "sw acc vlan 20"});
+  events.push_back(sim_event("done")[0]);
+  return events;
+}
+
+constexpr ExerciseTask kDragAndDrop{"Drag_Drop", 4, 3, start_program<DndProgram>, placed};
+constexpr ExerciseTask kSimulator{"Sim", 5, 2, start_program<SimProgram>, configured};
+
+// The score panel's caption for `right` of `graded`.
+std::string score_of(int right, int graded) {
+  return str(int64_t{right}) + "/" + str(int64_t{graded});
 }
 
 class ExerciseLaunch : public TestRun {
@@ -52,9 +92,21 @@ class ExerciseLaunch : public TestRun {
   }
   // A program started by the launch button, as the launcher starts it, the learner not yet
   // at work in its tab.
-  std::unique_ptr<DndProgram> launch() {
-    press(window().cmd_buttons[3]);
-    return std::make_unique<DndProgram>(app->shell->started.back()[1], *app->files);
+  std::unique_ptr<ExerciseProgram> launch(const ExerciseTask& task = kDragAndDrop) {
+    press(window().cmd_buttons[task.button]);
+    return task.start(app->shell->started.back()[1], *app->files);
+  }
+  // The task on screen launched, solved (rightly or not) and saved with Done.
+  void solve(const ExerciseTask& task, bool right) {
+    ASSERT_EQ(g().widget_kind, task.widget_kind);
+    const auto program = launch(task);
+    program->handle(task.work(right));
+    EXPECT_TRUE(program->saved()) << task.widget_kind << program->state()["message"];
+  }
+  // From the first question to the task, the questions before it left unanswered.
+  void go_to(const ExerciseTask& task) {
+    while (g().question_counter < task.position) next();
+    ASSERT_EQ(g().widget_kind, task.widget_kind);
   }
 };
 
@@ -152,6 +204,31 @@ TEST_F(ExerciseLaunch, OnlyTheTabUsedLastForTheTaskOnScreenAnswersIt) {
   app->program_folder.write("out.ini", "[Answer]\r\nresult=Success\r\n[exercise]\r\ntoken=0\r\n");
   next();
   EXPECT_EQ(w.score.caption, " 1/ 5");
+}
+
+// The Format menus draw the page on screen again and do not hand its task over anew: a tab
+// opened before a menu still saves, a result saved before one still stands, and Next
+// grades it.
+TEST_F(ExerciseLaunch, TheFormatMenusKeepTheTaskOnScreenAndItsResult) {
+  quest& w = start_test();
+  for (const ExerciseTask& task : {kDragAndDrop, kSimulator}) {
+    go_to(task);
+    const std::string hand_over = app->current.read("exercise.ini");
+    const auto program = launch(task);
+    menu(w.menufont[1]);
+    program->handle(task.work(true));
+    EXPECT_TRUE(program->saved()) << task.widget_kind << program->state()["message"];
+    const std::string result = app->program_folder.read("out.ini");
+    menu(w.menusize[5]);
+    menu(w.menufont[0]);
+    EXPECT_TRUE(w.cmd_buttons[task.button].visible);
+    EXPECT_EQ(app->current.read("exercise.ini"), hand_over) << task.widget_kind;
+    EXPECT_EQ(app->program_folder.read("out.ini"), result) << task.widget_kind;
+    program->check_on_screen();
+    EXPECT_NE(program->state()["status"], "gone") << task.widget_kind;
+    next();  // right, as each task before it; the three questions before those unanswered
+    EXPECT_EQ(w.score.caption, score_of(task.position - 3, task.position)) << task.widget_kind;
+  }
 }
 
 // The hand-over file stands while a task is on screen and only then: one left by an

@@ -130,7 +130,19 @@ TEST_F(TestWindow, AltGivesTheKeysToThePage) {
 
 TEST_F(TestWindow, AFontChangePresentsTheSameQuestionWithItsMarks) {
   quest& w = start_test();
-  for (int k = 1; k <= 6; ++k) next();
+  const HtmlDocument& page = w.WebBrowser1.document;
+  next();
+  ASSERT_EQ(g().widget_kind, "Check_Box");
+  mark({1, 3});
+  menu(w.menusize[0]);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(page.checked({"frm", "ans" + std::to_string(i), 0}), i % 2 == 1) << i;
+  next();
+  ASSERT_EQ(g().widget_kind, "Fill_In");
+  type_reply("show ip  route");
+  menu(w.menufont[1]);
+  EXPECT_EQ(page.value({"frm", "txt_fill", 0}), "show ip  route");
+  for (int k = 3; k <= 6; ++k) next();
   EXPECT_EQ(g().question_counter, 7);
   mark({2});
   menu(w.menusize[5]);  // "Size 20"
