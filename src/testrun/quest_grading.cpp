@@ -1,6 +1,7 @@
 // Grading the question on screen, the live score in the right-hand panel and the count of
 // the test's questions per category.
 #include <cmath>
+#include <optional>
 
 #include "core/fragments.hpp"
 #include "exercises/result_file.hpp"
@@ -30,10 +31,26 @@ std::string exercise_result(System& sys, const std::string& section, const std::
   return read_ini_value(sys, section, key, exercises::result_to_read(sys.files));
 }
 
+// The grade an exercise task keeps when no new result came for it: the one it had when it
+// was graded before and shown again by Back. Nothing for a task not graded yet.
+std::optional<bool> kept_grade(const QuestionRecord& record, bool new_result) {
+  if (new_result || (record.State != 1 && record.State != 2)) return std::nullopt;
+  return record.State == 1;
+}
+
+// Whether a result came for the task presented with `token`: presenting it removed any
+// before, and one naming another token is none.
+bool new_result(System& sys, const std::string& token) {
+  return sys.files.exists(exercises::result_to_read(sys.files)) &&
+         exercises::result_answers(sys.files, token);
+}
+
 // The verdict of each kind of question: true when right. A router-simulator task holds
 // checks of the values its program wrote for the task presented with `token`; the file
 // stays until the next such task is presented, which removes it in both folders.
-bool simulator_verdict(System& sys, const QuestionRecord& shown, const std::string& token) {
+bool simulator_verdict(System& sys, const QuestionRecord& record, const QuestionRecord& shown,
+                       const std::string& token) {
+  if (const std::optional<bool> kept = kept_grade(record, new_result(sys, token))) return *kept;
   return exercises::result_answers(sys.files, token) &&
          simulator_checks_pass(
              shown, [&](const std::string& key) { return exercise_result(sys, "general", key); });
@@ -41,19 +58,21 @@ bool simulator_verdict(System& sys, const QuestionRecord& shown, const std::stri
 
 // A drag-and-drop exercise: its program's result for the task presented with `token`,
 // removed once read.
-bool drag_and_drop_verdict(System& sys, const std::string& token) {
+bool drag_and_drop_verdict(System& sys, const QuestionRecord& record, const std::string& token) {
+  const std::optional<bool> kept = kept_grade(record, new_result(sys, token));
   const bool answers = exercises::result_answers(sys.files, token);
   const std::string result = exercise_result(sys, "Answer", "result");
   exercises::remove_results(sys.files);
-  return answers && result == "Success";
+  return kept.value_or(answers && result == "Success");
 }
 
 // The dialog simulators keep a result of their own, removed once read.
-bool dialog_verdict(System& sys) {
+bool dialog_verdict(System& sys, const QuestionRecord& record) {
   const std::string file = exercises::dialog_result(sys.g.app_folder);
+  const std::optional<bool> kept = kept_grade(record, sys.files.exists(file));
   const std::string result = read_ini_value(sys, "Answer", "result", file);
   skip([&] { sys.files.remove_every_case(file); });
-  return result == "Success";
+  return kept.value_or(result == "Success");
 }
 
 // A fill-in: the reply, which is also what the learner chose.
@@ -76,9 +95,9 @@ bool choices_verdict(Shared& g, const QuestionRecord& record, const QuestionReco
 bool verdict(System& sys, const QuestionRecord& record, const QuestionRecord& shown,
              const std::string& token) {
   const std::string& marker = shown.DiagramFile[1];
-  if (marker == "xxsim") return simulator_verdict(sys, shown, token);
-  if (marker == "xxxdnd") return drag_and_drop_verdict(sys, token);
-  if (marker == "xxxmssim" || marker == "xxxmssim2") return dialog_verdict(sys);
+  if (marker == "xxsim") return simulator_verdict(sys, record, shown, token);
+  if (marker == "xxxdnd") return drag_and_drop_verdict(sys, record, token);
+  if (marker == "xxxmssim" || marker == "xxxmssim2") return dialog_verdict(sys, record);
   if (ucase(pv::left(shown.Type, 4)) == "FILL") return fill_in_verdict(sys.g, record, shown);
   return choices_verdict(sys.g, record, shown);
 }

@@ -231,6 +231,28 @@ TEST_F(ExerciseLaunch, TheFormatMenusKeepTheTaskOnScreenAndItsResult) {
   }
 }
 
+// A task shown again by Back and passed by Next without a new run keeps its grade, right
+// or wrong; a run after Back is graded by its new result.
+TEST_F(ExerciseLaunch, BackAndNextKeepATasksGradeUntilANewRun) {
+  quest& w = start_test();
+  for (const ExerciseTask& task : {kDragAndDrop, kSimulator}) {
+    go_to(task);
+    const int before = g().right_count;
+    solve(task, true);
+    next();
+    // Back, a right or wrong run of the program or none, Next: the task's grade after it.
+    const std::pair<std::optional<bool>, bool> steps[] = {
+        {std::nullopt, true}, {false, false}, {std::nullopt, false}, {true, true}};
+    for (const auto& [run, right] : steps) {
+      back();
+      if (run) solve(task, *run);
+      next();
+      EXPECT_EQ(w.score.caption, score_of(before + right, task.position))
+          << task.widget_kind << (run ? *run ? " right run" : " wrong run" : " no run");
+    }
+  }
+}
+
 // The hand-over file stands while a task is on screen and only then: one left by an
 // earlier run goes at the first question, whatever its letter case, and the window
 // closing takes the task on screen away.

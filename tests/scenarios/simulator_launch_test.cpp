@@ -87,8 +87,8 @@ TEST_F(SimulatorLaunch, TheLearnersConfigurationIsGradedAtNextWhereverItWasWritt
   EXPECT_EQ(w.score.caption, " 0/ 5");
 
   // An installed program folder cannot be written: the result goes to the current folder,
-  // where the engine reads it, and the next presentation removes it there too, so it cannot
-  // grade the task again.
+  // where the engine reads it, and the next presentation removes it there too; passed
+  // without a new run, the task keeps its grade.
   back();
   EXPECT_FALSE(result_left());
   app->files->deny_writes_in(app->program_folder.path());
@@ -100,7 +100,7 @@ TEST_F(SimulatorLaunch, TheLearnersConfigurationIsGradedAtNextWhereverItWasWritt
   back();
   EXPECT_FALSE(result_left());
   next();
-  EXPECT_EQ(w.score.caption, " 0/ 5");
+  EXPECT_EQ(w.score.caption, " 1/ 5");
   EXPECT_EQ(app->error_log().find("quest3"), std::string::npos);
 }
 

@@ -125,6 +125,21 @@ const VerdictCase kVerdicts[] = {
        app.program_folder.write("Sims/OUT.ini", "[Answer]\r\nresult=Failure\r\n");
      },
      99, "", "Sims/OUT.ini"},
+    // Graded right before and shown again by Back: without a new result the grade stays.
+    {"drag_and_drop_right_before_with_another_showings_result",
+     [](QuestionRecord& q, QuestionRecord& r, TestProgram& app) {
+       task(q, "xxxdnd", {"7"});
+       r.State = 1;
+       app.program_folder.write("out.ini",
+                                "[Answer]\r\nresult=Failure\r\n[exercise]\r\ntoken=0\r\n");
+     },
+     1, "", "out.ini"},
+    {"dialog_simulator_right_before_without_a_result",
+     [](QuestionRecord& q, QuestionRecord& r, TestProgram&) {
+       task(q, "xxxmssim", {"3"});
+       r.State = 1;
+     },
+     1, "", nullptr},
 };
 
 class Verdicts : public TestRun, public ::testing::WithParamInterface<VerdictCase> {};
