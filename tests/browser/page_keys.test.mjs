@@ -372,9 +372,8 @@ for (const [width, height] of [
           await page.keyboard.press("Enter");
         }
         await settled(page);
-        const number = await model(page, "quest", "question_number");
-        assert.equal(number.caption.trim(), String(k + 1), kind);
         assert.deepEqual(await engineMarks(page), marks, kind);
+        // Next alone grades the reply, which shows the explanation.
         assert.equal(await model(page, "theanswer"), undefined, kind);
         await shot(quest, `page-keys-${width}-replies-${how}-${k + 1}`);
         if (mouse) await controlOf(quest, "cmd_buttons(0)").click();
