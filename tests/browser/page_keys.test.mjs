@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe } from "node:test";
 import {
+  closedAfter,
   controlOf,
   openBrowser,
   resizePage,
@@ -64,6 +65,35 @@ function chapter17() {
   return records.filter((x) => x.category === 17);
 }
 
+// Starts a test of one chapter of the CD-ROM bank, in bank order, by the mouse; `options`
+// are check boxes of the setup window's Advanced Options clicked besides.
+async function startChapter(page, chapter, options = []) {
+  await controlOf(windowOf(page, "Welcome"), "Image4(0)").click();
+  const setup = windowOf(page, "pick_a_quiz");
+  await setup.waitFor();
+  await controlOf(setup, "which_quiz(2)").click();
+  await setup.locator(".tabs .tab", { hasText: "Advanced Options" }).click();
+  for (const option of ["random_questions", ...options]) {
+    const box = controlOf(setup, option);
+    const was = await box.getAttribute("aria-checked");
+    await box.click();
+    await setup
+      .locator(`.ctl[data-name="${option}"]:not([aria-checked="${was}"])`)
+      .waitFor();
+  }
+  await setup.locator(".tabs .tab", { hasText: "Select Categories" }).click();
+  await controlOf(setup, "cmd_remove_all_cat").click();
+  await controlOf(setup, "lst_cats_not_to_ask")
+    .locator(".item", { hasText: chapter })
+    .dblclick();
+  await controlOf(setup, "lst_cats_to_ask")
+    .locator(".item", { hasText: chapter })
+    .waitFor();
+  await controlOf(setup, "cmd_start_cat_quiz").click();
+  await windowOf(page, "quest").waitFor();
+  await settled(page);
+}
+
 // The fields of the test window's question page, and the one with the page's focus.
 const PAGE = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
 const pageFocus = (page) =>
@@ -103,31 +133,8 @@ for (const [width, height] of [
 
     test("a whole test by the keyboard alone, the explanation window closed by Enter", async () => {
       // The quiz is chosen with the mouse; the test is taken with the keys.
-      await controlOf(windowOf(page, "Welcome"), "Image4(0)").click();
-      const setup = windowOf(page, "pick_a_quiz");
-      await setup.waitFor();
-      await controlOf(setup, "which_quiz(2)").click();
-      await setup
-        .locator(".tabs .tab", { hasText: "Advanced Options" })
-        .click();
-      await controlOf(setup, "random_questions").click();
-      await setup
-        .locator('.ctl[data-name="random_questions"][aria-checked="false"]')
-        .waitFor();
-      await setup
-        .locator(".tabs .tab", { hasText: "Select Categories" })
-        .click();
-      await controlOf(setup, "cmd_remove_all_cat").click();
-      await controlOf(setup, "lst_cats_not_to_ask")
-        .locator(".item", { hasText: "Chapter 17 IPv6" })
-        .dblclick();
-      await controlOf(setup, "lst_cats_to_ask")
-        .locator(".item", { hasText: "Chapter 17 IPv6" })
-        .waitFor();
-      await controlOf(setup, "cmd_start_cat_quiz").click();
+      await startChapter(page, "Chapter 17 IPv6");
       const quest = windowOf(page, "quest");
-      await quest.waitFor();
-      await settled(page);
 
       const frame = page.frameLocator(PAGE);
       // The page's answers in its order, by the text that follows each input.
@@ -245,6 +252,146 @@ for (const [width, height] of [
       assert.match(score, /\b4\b/);
     });
   });
+}
+
+// The learner's replies in the question page, by the mouse and by the keyboard alone: the
+// keys act in the page (a blank types a blank, Space sets or clears the box it is on or
+// scrolls, Enter moves nothing on), the window keeps its own (Alt+N presses Next, F10 opens
+// the menus), and only Next has the reply graded, whole. Chapter 8 of the CD-ROM bank, in
+// bank order, every grade shown in the explanation window.
+const REPLIES = [
+  // [the question's kind, the reply (the answers marked, or the text typed), its grade as
+  // the explanation shows it]
+  ["single answer", ["show flash"], "Correct."],
+  [
+    "fill-in",
+    "copy running-config startup-config",
+    "Incorrect.  Your answer was: copy running-config startup-config<br>",
+  ],
+  [
+    "multi answer",
+    ["show startup-config", "more nvram:startup-config"],
+    "Correct.",
+  ],
+  ["fill-in", "0x2102", "Correct."],
+  ["exercise task", null, "Correct order:"], // not launched: wrong, no result line
+  ["single answer", ["copy tftp running-config"], "Correct."],
+];
+
+// A window as the engine published it, or its control `name`; the marks of the test
+// window's page as the engine has them.
+async function model(page, win, name) {
+  const w = await page.evaluate(
+    (n) => window.pvState().windows.find((x) => x.name === n),
+    win,
+  );
+  return name ? w?.controls.find((c) => c.name === name) : w;
+}
+const engineMarks = async (page) =>
+  (await model(page, "quest", "WebBrowser1")).document.fields
+    .filter((f) => f.type !== "button")
+    .map((f) => (f.type === "text" ? f.value : f.checked));
+
+// Marks the answers `right` by the mouse (a wrong one clicked first and Space pressed on it,
+// which leaves a radio button set and clears a check box) or by the keys (Space on each,
+// twice on a wrong check box).
+async function markAnswers(page, frame, right, mouse) {
+  const inputs = frame.locator("input[type=radio], input[type=checkbox]");
+  const shown = await inputs.evaluateAll((all) =>
+    all.map((i) => i.nextSibling.textContent.replace(/^[A-F]\.\t/, "")),
+  );
+  const radio = (await inputs.first().getAttribute("type")) === "radio";
+  const wrong = shown.findIndex((text) => !right.includes(text));
+  if (mouse) {
+    for (const a of [wrong, ...right.map((text) => shown.indexOf(text))]) {
+      await inputs.nth(a).click();
+      if (radio || a === wrong) await page.keyboard.press("Space");
+    }
+  } else {
+    for (const [a, text] of shown.entries()) {
+      if (a > 0) await page.keyboard.press(radio ? "ArrowDown" : "Tab");
+      if (right.includes(text) || a === wrong)
+        await page.keyboard.press("Space");
+      if (!radio && a === wrong) await page.keyboard.press("Space");
+      if (radio && right.includes(text)) break;
+    }
+  }
+  return shown.map((text) => right.includes(text));
+}
+
+// Types the reply into the fill-in box one key at a time, Enter after it; by the keys the
+// menus are opened and closed on the way.
+async function typeReply(page, frame, reply, mouse) {
+  if (mouse) await frame.locator("input[name=txt_fill]").click();
+  const [first, ...rest] = reply.split(" ");
+  await page.keyboard.type(first);
+  if (!mouse && rest.length) {
+    await press(page, "F10");
+    assert.ok((await model(page, "quest")).openMenus.length > 0);
+    await press(page, "Escape");
+    assert.equal((await model(page, "quest")).openMenus.length, 0);
+  }
+  await page.keyboard.type(rest.map((word) => " " + word).join(""));
+  await page.keyboard.press("Enter");
+  return [reply];
+}
+
+for (const [width, height] of [
+  [1024, 768],
+  [1280, 800],
+]) {
+  for (const mouse of [true, false]) {
+    const how = mouse ? "mouse" : "keys";
+    test(`replies in the page by the ${how} at ${width} x ${height} are graded whole, and only Next moves on`, async (t) => {
+      const program = await startProgram(["46000"]);
+      const browser = await openBrowser({ width, height });
+      closedAfter(t, browser, program);
+      const { page } = browser;
+      await page.goto(program.url);
+      await startChapter(page, "Chapter 8 Managing", ["answer_when_right"]);
+      const quest = windowOf(page, "quest");
+      const frame = page.frameLocator(PAGE);
+      let right = 0;
+      for (const [k, [kind, reply, grade]] of REPLIES.entries()) {
+        await frame
+          .locator("td[valign=top]", { hasText: `${k + 1}.) ` })
+          .first()
+          .waitFor();
+        // The score of the replies graded so far.
+        const score = (await model(page, "quest", "score")).caption;
+        assert.equal(score.replace(/\s/g, ""), k ? `${right}/${k}` : "", kind);
+        if (!mouse) await keyTo(page, "quest", "WebBrowser1");
+        let marks = [];
+        if (kind === "fill-in")
+          marks = await typeReply(page, frame, reply, mouse);
+        else if (reply) marks = await markAnswers(page, frame, reply, mouse);
+        else {
+          // A task's page: Space scrolls it, Enter does nothing.
+          if (mouse) await frame.locator("td[valign=top]").first().click();
+          await page.keyboard.press("Space");
+          await page.keyboard.press("Enter");
+        }
+        await settled(page);
+        assert.deepEqual(await engineMarks(page), marks, kind);
+        // Next alone grades the reply, which shows the explanation.
+        assert.equal(await model(page, "theanswer"), undefined, kind);
+        await shot(quest, `page-keys-${width}-replies-${how}-${k + 1}`);
+        if (mouse) await controlOf(quest, "cmd_buttons(0)").click();
+        else await page.keyboard.press("Alt+n");
+        const answer = windowOf(page, "theanswer");
+        await answer.waitFor();
+        const explanation = (await model(page, "theanswer", "text1")).document;
+        assert.ok(explanation.html.includes(grade), kind);
+        if (grade.startsWith("Correct.")) right += 1;
+        if (k === 1)
+          await shot(page, `page-keys-${width}-replies-${how}-explanation`);
+        if (mouse) await controlOf(answer, "Closeb").click();
+        else await press(page, "Enter");
+        await answer.waitFor({ state: "detached" });
+      }
+      await windowOf(page, "finalscore").waitFor();
+    });
+  }
 }
 
 // What each way of naming no product asks before the start window shows.

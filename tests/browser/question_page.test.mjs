@@ -147,12 +147,19 @@ for (const viewport of [
         await questionShown(n);
       }
       await drawnInOneFrame();
-      const opened = page.context().waitForEvent('page');
-      await link.click();
-      const exhibit = await opened;
-      assert.match(decodeURIComponent(exhibit.url()), /q31\.txt/i);
-      await exhibit.close();
-      await settled(page);
+      const caption = await windowOf(page, 'quest').locator('.title .caption').textContent();
+      // Clicked, then Enter on the link it left focused: each opens the exhibit, and Enter
+      // presses no button of the window.
+      for (const open of [() => link.click(), () => page.keyboard.press('Enter')]) {
+        const opened = page.context().waitForEvent('page');
+        await open();
+        const exhibit = await opened;
+        assert.match(decodeURIComponent(exhibit.url()), /q31\.txt/i);
+        await exhibit.close();
+        await settled(page);
+      }
+      await drawnInOneFrame();
+      assert.equal(await windowOf(page, 'quest').locator('.title .caption').textContent(), caption);
     });
 
     test('no page logged an error', () => {

@@ -11,13 +11,12 @@ import { windows } from './windows.js';
 // Keys that type a character code besides the printable ones.
 const PRESS_KEYS = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
-// Keys the engine moves the focus or presses controls with, as the desktop does: Tab (within
-// a page of a browser control only past its first or last field, its fields take it
-// otherwise), Space on a button, check box, option button or picture box, the arrows on
-// option buttons, lists, tabs and scroll bars.
+// Keys the engine moves the focus or presses controls with, as the desktop does: Tab, Space
+// on a button, check box, option button or picture box, the arrows on option buttons, lists,
+// tabs and scroll bars.
 const ARROWS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
-function desktopKey(e, c, doc) {
-  if (e.key === 'Tab') return doc === document || leavesDocument(e);
+function desktopKey(e, c) {
+  if (e.key === 'Tab') return true;
   if (!c) return false;
   if (e.key === ' ') return ['button', 'check', 'option', 'picturebox'].includes(c.kind);
   return ARROWS.has(e.key) && ['option', 'list', 'tabs', 'scroll'].includes(c.kind);
@@ -46,16 +45,10 @@ export function forwardKey(e) {
     send(key);
     return;
   }
-  // The access keys of a page in a browser control are the page's own: its inputs take them.
+  // A key pressed in the page of a browser control acts in the page, whatever control the
+  // engine has the focus on: only the keys the window keeps go to the engine.
   const doc = e.target && e.target.ownerDocument;
-  if (
-    e.altKey &&
-    doc &&
-    doc !== document &&
-    /^[a-z0-9]$/i.test(e.key) &&
-    [...doc.querySelectorAll('[accesskey]')].some((n) => n.accessKey.toLowerCase() === e.key.toLowerCase())
-  )
-    return;
+  if (doc && doc !== document && !windowKeepsKey(e, doc)) return;
   const win = windows.get(top.name);
   const focused = win && [...win.controls.values()].find((d) => d.focusEl && d.focusEl === document.activeElement);
   // The engine's focus when the page's is nowhere (on the page itself).
@@ -63,10 +56,9 @@ export function forwardKey(e) {
   const wantsKeys = top.keyPreview || (c && c.handlesKeys);
   // In a window with a menu bar, Alt and a letter or F10 may open a menu: the engine decides.
   const opensMenu = top.menus.length > 0 && ((e.altKey && /^[a-z0-9]$/i.test(e.key)) || e.key === 'F10');
-  const special = e.key === 'Enter' || e.key === 'Escape' || e.altKey || opensMenu || desktopKey(e, c, doc);
+  const special = e.key === 'Enter' || e.key === 'Escape' || e.altKey || opensMenu || desktopKey(e, c);
   if (focused && c.kind === 'text' && e.key === 'Enter' && focused.root.tagName === 'TEXTAREA' && !wantsKeys) return;
   if (!wantsKeys && !special) return;
-  if (e.key === 'Tab' && doc !== document && !special) return;
   if (special) e.preventDefault();
   // Tab out of a page the user clicked into: the engine moves on from the browser control.
   if (special && e.key === 'Tab' && c && c.kind === 'browser' && top.focus !== c.control)
@@ -92,6 +84,22 @@ export function forwardKey(e) {
       send(ev);
     }
   }
+}
+
+// The keys a window keeps while the page's focus is in the page of one of its browser
+// controls, as the desktop's browser control leaves them to its window: Alt with a key (the
+// window's access keys and menus; the page's own access keys are its inputs'), F10, Escape
+// (the cancel button) and Tab past the page's last field (or back past its first). Every
+// other key is the page's: a blank types a blank, Space marks the focused box or scrolls,
+// Enter does in a field what it does in a page of its own.
+function windowKeepsKey(e, doc) {
+  if (e.key === 'Tab') return leavesDocument(e);
+  if (e.altKey)
+    return !(
+      /^[a-z0-9]$/i.test(e.key) &&
+      [...doc.querySelectorAll('[accesskey]')].some((n) => n.accessKey.toLowerCase() === e.key.toLowerCase())
+    );
+  return e.key === 'F10' || e.key === 'Escape';
 }
 
 // The window the key was pressed in, by where the page's focus is (null for none).

@@ -268,6 +268,14 @@ export function wireDocument(win, d, written = false) {
     true,
   );
   fd.addEventListener('keydown', (e) => frameKey(e), true);
+  // A click in the page gives the control the focus, as a click on any control does.
+  fd.addEventListener(
+    'pointerdown',
+    () => {
+      if (win.model.focus !== d.model.control) send(Object.assign({ action: 'focus' }, ref(win, d.model)));
+    },
+    true,
+  );
 }
 
 // The marks of every browser control the user changed since the last event.
