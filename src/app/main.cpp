@@ -5,19 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
-#include <condition_variable>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "app/exercise_server.hpp"
+#include "app/page_watch.hpp"
 #include "app/program.hpp"
 #include "catalogue/catalogue.hpp"
 #include "core/program_name.hpp"
@@ -132,48 +129,6 @@ void report_opener(pid_t opener) {
       std::cerr << "prepvant: no browser could be opened; open the address above\n";
   }).detach();
 }
-
-// Says on the terminal, once each time, that the page went away while the program runs
-// on: a closed tab would otherwise leave it running unseen.
-class PageWatch {
- public:
-  PageWatch(const pv::WebServer& server, std::string url) : server_(server), url_(std::move(url)) {
-    watcher_ = std::thread([this] { watch(); });
-  }
-  ~PageWatch() {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
-  }
-  PageWatch(const PageWatch&) = delete;
-  PageWatch& operator=(const PageWatch&) = delete;
-
- private:
-  // Longer than a poll's time and the page's pause before it asks again.
-  static constexpr int64_t kGoneMs = 25000;
-  void watch() {
-    bool told = false;
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; })) {
-      const int64_t since = server_.ms_since_last_poll();
-      if (since >= 0 && since < kGoneMs) told = false;
-      if (since < kGoneMs || told) continue;
-      told = true;
-      std::cerr << "prepvant: the page was closed and the program runs on; open " << url_
-                << " to see its windows again, or press Ctrl+C here to end it\n";
-    }
-  }
-
-  const pv::WebServer& server_;
-  std::string url_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool done_ = false;
-  std::thread watcher_;
-};
 
 // Opens the page through a launch page, as the program does; false when none opened.
 bool open_page(const std::string& url, std::optional<pv::LaunchPage>& launch) {
@@ -296,7 +251,8 @@ int main(int argc, char** argv) {
   // SIGTERM, SIGINT and SIGHUP end the program as its Quit does.
   stop_signals.watch([&loop = program.loop()] { loop.post([] { pv::end_program(); }); });
   {
-    PageWatch page_watch(front.server(), url);
+    pv::PageWatch page_watch(front.server(), url,
+                             [](const std::string& line) { std::cerr << line << '\n'; }, {});
     program.start();
     program.run();
   }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "platform/unique_fd.hpp"
@@ -24,14 +25,6 @@ using Steady = std::chrono::steady_clock;
 // The exit code of a wait status; a signal counts as -1.
 int exit_code(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void reap_in_background(pid_t pid) {
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
 }
 
 struct SpawnActions {
@@ -92,6 +85,18 @@ bool on_search_path(const std::string& program) {
   return false;
 }
 
+void reap_when_ended(int pid) {
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the process is left to be reaped when this one ends.
+  }
+}
+
 int spawn_program(const std::vector<std::string>& argv, const std::string& folder) {
   SpawnActions spawn_actions;
   // Desktop programs talk to the user, not to our standard streams.
@@ -119,7 +124,7 @@ std::optional<int> wait_briefly(int pid, int ms) {
     if (Steady::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  reap_in_background(pid);
+  reap_when_ended(pid);
   return std::nullopt;
 }
 

@@ -15,6 +15,8 @@ int spawn_program(const std::vector<std::string>& argv, const std::string& folde
 // Starts the desktop's opener ("xdg-open") on a file or an address, as spawn_program
 // does; a name that begins with "-" goes as "./-..." so that it cannot read as an option.
 int start_opener(const std::string& target, const std::string& folder = "");
+// Reaps a started process in the background once it ends; the caller does not wait.
+void reap_when_ended(int pid);
 // Waits up to `ms` for a started process. Its exit code (a signal counts as -1), or
 // nothing when it is still running; a running process is then reaped in the background.
 std::optional<int> wait_briefly(int pid, int ms);

@@ -141,6 +141,8 @@ int PosixShell::open_viewer_page(const std::string& path, const std::string& fol
 int PosixShell::start(const std::vector<std::string>& argv, int) {
   const int pid = spawn_program(argv);
   if (pid < 0) raise_error(53);
+  // The program runs on its own (an exercise program, for as long as its tab is open).
+  reap_when_ended(pid);
   return pid;
 }
 

@@ -35,8 +35,8 @@ class Shell {
   // shell does: 33 or more on success; 2 file not found, 3 path not found, 5 access
   // denied, 31 no program to open it with.
   virtual int open(const ShellCall& call) = 0;
-  // Starts a program without waiting for it. Returns the process id, or raises run-time
-  // error 53 when the program cannot be started.
+  // Starts a program without waiting for it; it is reaped when it ends. Returns the
+  // process id, or raises run-time error 53 when the program cannot be started.
   virtual int start(const std::vector<std::string>& argv, int window_style) = 0;
 };
 

@@ -25,12 +25,6 @@
 namespace pv {
 namespace {
 
-int64_t steady_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // When a state was published, for the page to tell how late it drew it.
 int64_t wall_clock_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -332,7 +326,6 @@ void WebServer::install_routes() {
       plain(res, 400, "Bad request: after");
       return;
     }
-    last_poll_ms_ = steady_ms();
     if (req.get_param_value("stream") == "1")
       stream_reply(req, after, res);
     else
@@ -557,11 +550,6 @@ void WebServer::publish(std::function<std::string()> write_state, std::string pa
     }
   }
   if (http_) http_->serve_waiting();
-}
-
-int64_t WebServer::ms_since_last_poll() const {
-  const int64_t last = last_poll_ms_;
-  return last < 0 ? -1 : steady_ms() - last;
 }
 
 bool WebServer::poll_held() const {

@@ -15,7 +15,6 @@
 // without holding a thread.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -85,9 +84,6 @@ class WebServer {
   // A streamed poll ends after this many replies, or the poll's time after it was asked.
   static constexpr size_t kStreamParts = 256;
   uint64_t version() const;
-  // Milliseconds since a page last asked for the state, -1 when none has: a page that is
-  // open asks again at least every poll's time. Any thread.
-  int64_t ms_since_last_poll() const;
   // Whether a page holds a poll open now, listening for the next state: the only poll
   // route waits, so a held request is one. Any thread.
   bool poll_held() const;
@@ -140,7 +136,6 @@ class WebServer {
   std::unique_ptr<http::Server> http_;
 
   mutable std::mutex mutex_;
-  std::atomic<int64_t> last_poll_ms_{-1};  // on the steady clock
   uint64_t version_ = 0;
   // The state as text, written by `write_state_` when a reply first needs it.
   std::shared_ptr<const std::string> state_ = std::make_shared<const std::string>("{}");

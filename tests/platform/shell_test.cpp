@@ -1,11 +1,16 @@
 #include "platform/shell.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "platform/associations.hpp"
 #include "platform/desktop_helpers.hpp"
+#include "platform/errors.hpp"
 #include "platform/media.hpp"
 #include "platform/process.hpp"
 #include "support/fake_services.hpp"
@@ -68,6 +73,38 @@ TEST_F(RealShell, AnOpenerStillRunningCountsAsOpened) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(quick.open(call), kShellOpened);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The state letter /proc gives a process ('Z' for one ended but not reaped), or 0 once
+// nothing of it is left.
+char process_state(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) return 0;
+  return line[line.rfind(") ") + 2];
+}
+
+// A started program runs on its own: nothing waits for it, and nothing of it is left once
+// it ends, whether at once or later.
+TEST_F(RealShell, AStartedProgramIsNotWaitedForAndIsReapedWhenItEnds) {
+  desktop.program("quick", "exit 3");
+  desktop.program("slow", "exec sleep 30");
+  const auto start = std::chrono::steady_clock::now();
+  const int quick = shell.start({"quick"}, 1);
+  const int slow = shell.start({"slow"}, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  const auto left_within = [](int pid, std::chrono::seconds wait) {
+    for (const auto until = std::chrono::steady_clock::now() + wait;
+         process_state(pid) != 0 && std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return process_state(pid);
+  };
+  EXPECT_EQ(left_within(quick, std::chrono::seconds(5)), 0);
+  EXPECT_NE(process_state(slow), 0);
+  EXPECT_NE(process_state(slow), 'Z');
+  ::kill(slow, SIGTERM);
+  EXPECT_EQ(left_within(slow, std::chrono::seconds(5)), 0);
+  EXPECT_THROW(shell.start({"absent"}, 1), RuntimeError);
 }
 
 TEST_F(RealShell, ViewerPageOpensThePdfAtItsPage) {

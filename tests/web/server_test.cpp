@@ -348,12 +348,10 @@ TEST_F(ServerTest, ProgramFilesAreValidatedAndCurrentFilesAreNotKept) {
 TEST_F(ServerTest, APollWaitsForTheNextStateAndLearnsOfTheEnd) {
   server.publish(R"({"n":1})");
   const uint64_t v = server.version();
-  // Only a page's poll for the state says that a page is open.
-  EXPECT_EQ(server.ms_since_last_poll(), -1);
   auto now = client().Get(with_secret("/api/state?after=0").c_str());
   ASSERT_TRUE(now);
-  EXPECT_GE(server.ms_since_last_poll(), 0);
-  EXPECT_LT(server.ms_since_last_poll(), 5000);
+  // A poll answered at once is no longer held; only one that waits says a page listens.
+  EXPECT_FALSE(server.poll_held());
   EXPECT_EQ(json::parse(now->body)["state"]["n"], 1);
   server.publish(R"({"n":1})");  // the same state wakes nobody
   EXPECT_EQ(server.version(), v);
@@ -362,6 +360,9 @@ TEST_F(ServerTest, APollWaitsForTheNextStateAndLearnsOfTheEnd) {
     return client().Get(with_secret("/api/state?after=" + std::to_string(v)).c_str());
   });
   EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+  for (int i = 0; i < 500 && !server.poll_held(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(server.poll_held());
   server.publish(R"({"n":2})");
   auto next = waiting.get();
   ASSERT_TRUE(next);
