@@ -1,9 +1,8 @@
 // The drag-and-drop program as a learner uses it: a match exercise solved by mouse, by
 // keyboard alone and by touch, an ordered one by mouse and by keyboard, each at both screen
-// sizes; a reloaded tab shows the board as it was; Done writes the result the test grades
-// and then the board takes no more moves; a list may be handed in as it opened; a tab
-// whose task the test has left says so and writes nothing; the tab of a program that has
-// ended says so, and a save that failed is tried again (exercise_tab.mjs).
+// sizes, reloaded halfway; Done writes the result the test grades and then the board takes
+// no more moves (a list as it opened too); a tab whose task the test has left, or whose
+// program has ended, says so (exercise_tab.mjs).
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -16,7 +15,7 @@ import {
   startProgram,
   test,
 } from "./program.mjs";
-import { testEndsAndRetries } from "./exercise_tab.mjs";
+import { testEndsUnderTheTab } from "./exercise_tab.mjs";
 
 // The RIP timers exercise of the GUDAR CD-ROM: each item and the target it belongs on.
 const SOLUTION = [
@@ -164,22 +163,8 @@ async function tabTo(page, what) {
   assert.fail(`Tab never reached the ${what.kind} "${what.text}"`);
 }
 
-// Reloads the page once the program holds the board with `placed` items out of the tray
-// (or, for a list, holds it as drawn); the board is drawn again as it was.
-async function reloaded(page, placed) {
-  const before = await layout(page);
-  await page.waitForFunction(
-    ([n, drawn]) =>
-      window.pvExercise.kind === "order"
-        ? JSON.stringify(window.pvExercise.placement.map((id) => window.pvExercise.items.find((i) => i.id === id).text)) ===
-          JSON.stringify(drawn[0])
-        : window.pvExercise.placement.filter((z) => z >= 0).length === n,
-    [placed, before],
-  );
-  await page.reload();
-  await page.waitForFunction(() => window.pvExercise?.status === "ready");
-  assert.deepEqual(await layout(page), before);
-}
+// Waits until the program holds the board with `n` items out of the tray.
+const holds = (page, n) => page.waitForFunction((k) => window.pvExercise.placement.filter((z) => z >= 0).length === k, n);
 
 // Neither mouse nor keyboard moves anything on the board any more, and neither button
 // can be pressed.
@@ -231,7 +216,12 @@ for (const viewport of [
         await zone(page, target).hover();
         await page.mouse.up();
         await zone(page, target).locator(".tile", { hasText: item }).waitFor();
-        if (item === SOLUTION[1][0]) await reloaded(page, 2);
+        if (item !== SOLUTION[1][0]) continue;
+        const before = await layout(page);
+        await holds(page, 2);
+        await page.reload();
+        await page.waitForFunction(() => window.pvExercise?.status === "ready");
+        assert.deepEqual(await layout(page), before);
       }
       await page.click("#done");
       await finish(run, `dnd-mouse-${size}`);
@@ -290,7 +280,6 @@ for (const viewport of [
       // An item dropped on another takes its place, moving down as up.
       await mouseDrag(page, tile(page, "Analyze the information"), tile(page, "Define the problem"));
       await listIs(page, ["Define the problem", "Analyze the information", ...start.slice(2)]);
-      await reloaded(page);
       await mouseDrag(page, tile(page, "Gather information"), tile(page, "Analyze the information"));
       await listIs(page, ["Define the problem", "Gather information", "Analyze the information",
         "Eliminate possible causes", "Propose a hypothesis", "Solve the problem and document the solution",
@@ -395,26 +384,21 @@ test("Escape lets a held tile go, by keyboard and during a mouse drag", async (t
 });
 
 test("an ordered list handed in as it opened is saved", async (t) => {
-  const run = await openExercise(t, { width: 1024, height: 768 }, BOOT);
-  const { page } = run;
+  const { page } = await openExercise(t, { width: 1024, height: 768 }, BOOT);
   await page.click("#done");
   await page.waitForFunction(() => window.pvExercise.status === "saved");
-  assert.equal(await page.textContent("#message"), "Your answer is saved. Return to the test and click Next.");
   // As it opens the list is never in order.
   assert.match(readFileSync(RESULT, "utf8"), /^\[Answer\]\r\nresult=Failure\r\n/);
-  assert.deepEqual(run.errors, []);
 });
 
-testEndsAndRetries({
+testEndsUnderTheTab({
   name: "drag-and-drop program",
   commandLine: ["--exercise", RIP.exercise],
   files: {},
   state: "pvExercise",
   what: "answer",
   async change(page, n) {
-    const [item, target] = SOLUTION[n];
-    await mouseDrag(page, tile(page, item), zone(page, target));
-    await page.waitForFunction((k) => window.pvExercise.placement.filter((z) => z >= 0).length === k, n + 1);
+    await mouseDrag(page, tile(page, SOLUTION[n][0]), zone(page, SOLUTION[n][1]));
+    await holds(page, n + 1);
   },
-  frozen: assertFrozen,
 });

@@ -8,7 +8,7 @@ import path from "node:path";
 import { describe } from "node:test";
 import { fileURLToPath } from "node:url";
 import { BUILD, closedAfter, openBrowser, shot, startProgram, test } from "./program.mjs";
-import { testEndsAndRetries } from "./exercise_tab.mjs";
+import { testEndsUnderTheTab } from "./exercise_tab.mjs";
 
 const BANKS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../banks");
 const RESULT = path.join(BUILD, "out.ini");
@@ -214,7 +214,7 @@ for (const viewport of [
   });
 }
 
-testEndsAndRetries({
+testEndsUnderTheTab({
   name: "router simulator",
   commandLine: ["--simulator", "3550"],
   files: { "sim.txt": "Create VLAN 10.\r\n", "sim_showme.txt": "Switch>enable\r\nSwitch#\r\n" },

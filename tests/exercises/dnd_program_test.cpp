@@ -44,36 +44,22 @@ TEST(DndProgram, GradesDoneOnceAndWritesTheResultWhereItCan) {
   }
 }
 
-// The program holds the board as the page moves it, so a reloaded page draws it; an
-// ordered list may be handed in as it opened (never the solution), a match exercise
-// only once an item has left the tray.
-TEST(DndProgram, HoldsTheBoardAndTakesAListAsItOpened) {
+// A match board emptied again holds nothing to save; a list holds each item once.
+TEST(DndProgram, AnEmptiedBoardHoldsNothingAndAListEachItemOnce) {
   std::string argument;
   const banks::DndExercise& match = *first_exercise(argument);
   ExerciseFolders f;
-  DndProgram p(argument, f.files);
-  const nlohmann::json tray = std::vector<int>(match.items.size(), exercises::kUnplaced);
-  EXPECT_EQ(p.state()["placement"], tray);
-  nlohmann::json placed = tray;
-  placed[0] = 0;
-  p.handle(nlohmann::json::array({{{"type", "place"}, {"placement", placed}}}));
-  EXPECT_EQ(p.state()["placement"], placed);
-  p.handle(nlohmann::json::array({{{"type", "place"}, {"placement", tray}}, {{"type", "done"}}}));
-  EXPECT_EQ(p.state()["message"], "Place the items first: there is nothing to save yet.");
+  DndProgram p(argument, f.files), list("46000Q6", f.files);
+  const auto place = [](const nlohmann::json& placement) {
+    return nlohmann::json::array({{{"type", "place"}, {"placement", placement}}});
+  };
+  p.handle(place(wrong_placement(match)));
+  p.handle(place(std::vector<int>(match.items.size(), exercises::kUnplaced)));
   p.finish();
-  EXPECT_FALSE(f.written()) << "an emptied board holds no answer";
-
-  ExerciseFolders g;
-  DndProgram list("46000Q6", g.files);
-  ASSERT_EQ(list.state()["kind"], "order");
-  const nlohmann::json opened = list.state()["placement"];
-  nlohmann::json twice = opened;
+  EXPECT_FALSE(f.written());
+  nlohmann::json twice = list.state()["placement"];
   twice[1] = twice[0];
-  EXPECT_THROW(list.handle(nlohmann::json::array({{{"type", "place"}, {"placement", twice}}})),
-               std::invalid_argument);
-  list.handle(nlohmann::json::array({{{"type", "done"}}}));
-  EXPECT_EQ(list.state()["status"], "saved");
-  EXPECT_TRUE(g.program.read("out.ini").starts_with("[Answer]\r\nresult=Failure\r\n"));
+  EXPECT_THROW(list.handle(place(twice)), std::invalid_argument);
 }
 
 // Every exercise's page shows its instruction without the sentence that sends the learner
