@@ -60,6 +60,8 @@ int serve_exercise(const ExerciseServing& serving, exercises::ExerciseProgram& p
     wake.wait_for(lock, kExerciseLook);
   }
   program.finish();
+  // The page hears that the program has ended and what became of the work.
+  server.publish(exercises::state_text(program.state()));
   lock.unlock();
   signals.stop();
   server.finish();

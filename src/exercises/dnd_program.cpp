@@ -78,7 +78,7 @@ const banks::DndExercise* exercise_named(const std::string& argument, std::strin
 }
 
 DndProgram::DndProgram(std::string argument, FileSystem& files)
-    : ExerciseProgram(files, task_name("dnd", argument)) {
+    : ExerciseProgram(files, task_name("dnd", argument), "answer") {
   std::string question, message;
   exercise_ = exercise_named(argument, question, message);
   if (exercise_ == nullptr) {
@@ -101,38 +101,64 @@ DndProgram::DndProgram(std::string argument, FileSystem& files)
   for (std::string_view t : e.targets) targets.push_back(std::string(t));
   state_["items"] = std::move(items);
   state_["targets"] = std::move(targets);
+  placement_ = untouched_;
+  state_["placement"] = placement_;
 }
 
 bool DndProgram::valid(std::string_view type, const nlohmann::json& event) const {
-  if (type != "done" || exercise_ == nullptr) return false;
+  if ((type != "place" && type != "done" && type != "close") || exercise_ == nullptr) return false;
   const auto placement = event.find("placement");
-  if (placement == event.end() || !placement->is_array() ||
-      placement->size() != exercise_->items.size())
-    return false;
+  // Done and closing may leave the board as the program holds it.
+  if (placement == event.end()) return type != "place";
+  if (!placement->is_array() || placement->size() != exercise_->items.size()) return false;
   // Each entry a target (or the tray) of a match, an item of an order, as the page has them.
   const int64_t lowest = exercise_->ordered() ? 0 : kUnplaced;
   const int64_t highest = static_cast<int64_t>(exercise_->ordered() ? exercise_->items.size()
                                                                     : exercise_->targets.size()) -
                           1;
+  std::vector<bool> listed(exercise_->items.size());
   return std::all_of(placement->begin(), placement->end(), [&](const nlohmann::json& p) {
     if (!p.is_number_integer()) return false;
     const int64_t at =
         p.is_number_unsigned() && p.get<uint64_t>() > INT64_MAX ? INT64_MAX : p.get<int64_t>();
-    return at >= lowest && at <= highest;
+    if (at < lowest || at > highest) return false;
+    if (!exercise_->ordered()) return true;
+    // A list holds each item once, as a reloaded page draws it.
+    const bool twice = listed[static_cast<size_t>(at)];
+    listed[static_cast<size_t>(at)] = true;
+    return !twice;
   });
 }
 
-void DndProgram::act(std::string_view, const nlohmann::json& event) {
-  std::vector<int> places;
-  for (const nlohmann::json& p : event["placement"]) places.push_back(p.get<int>());
-  if (places == untouched_) {
-    state_["message"] = "Place the items first: there is nothing to save yet.";
-    return;
+void DndProgram::act(std::string_view type, const nlohmann::json& event) {
+  state_["message"] = "";
+  std::vector<int> places = placement_;
+  if (const auto sent = event.find("placement"); sent != event.end())
+    places.assign(sent->begin(), sent->end());
+  if (places != placement_) {
+    placement_ = std::move(places);
+    state_["placement"] = placement_;
+    touched();
   }
-  touched();
-  const bool right = is_solution(*exercise_, places);
-  save(std::string("[Answer]\r\nresult=") + (right ? "Success" : "Failure") + "\r\n", "answer",
-       true);
+  if (type == "close") {
+    save(false);  // the tab may only be reloading: the board stays as it is
+  } else if (type == "done") {
+    if (!has_work()) {
+      state_["message"] = "Place the items first: there is nothing to save yet.";
+      return;
+    }
+    if (!used()) touched();  // a list handed in as it opened
+    save(true);
+  }
+}
+
+bool DndProgram::has_work() const {
+  return exercise_->ordered() || placement_ != untouched_;
+}
+
+std::string DndProgram::result_ini() const {
+  return std::string("[Answer]\r\nresult=") +
+         (is_solution(*exercise_, placement_) ? "Success" : "Failure") + "\r\n";
 }
 
 }  // namespace pv::exercises

@@ -6,6 +6,12 @@
 
 namespace pv::exercises {
 
+namespace {
+
+constexpr std::string_view kEnded = "The program has ended. ";
+
+}  // namespace
+
 void ExerciseProgram::handle(const nlohmann::json& events) {
   const auto type_of = [](const nlohmann::json& event) -> const std::string* {
     if (!event.is_object()) return nullptr;
@@ -19,53 +25,95 @@ void ExerciseProgram::handle(const nlohmann::json& events) {
   }
   check_on_screen();
   for (const nlohmann::json& event : events)
-    if (state_["status"] == "ready") act(*type_of(event), event);
+    if (open()) act(*type_of(event), event);
+}
+
+bool ExerciseProgram::open() const {
+  const std::string& status = state_["status"].get_ref<const std::string&>();
+  return status == "ready" || status == "unsaved";
 }
 
 bool ExerciseProgram::check_on_screen() {
   const std::string& status = state_["status"].get_ref<const std::string&>();
-  if (status == "gone" || status == "error" || hold_.on_screen()) return false;
+  if (status == "gone" || status == "error" || status == "ended" || hold_.on_screen()) return false;
   gone();
   return true;
 }
 
+void ExerciseProgram::tell(const char* status, std::string message) {
+  state_["status"] = status;
+  state_["message"] = std::move(message);
+}
+
 void ExerciseProgram::gone() {
-  state_["status"] = "gone";
-  state_["message"] =
-      "The test has moved on from this task, so nothing more is saved here. You may close "
-      "this tab.";
+  tell("gone", said(TaskHold::Outcome::kGone));
 }
 
 void ExerciseProgram::fail(const std::string& message) {
   state_ = {{"status", "error"}, {"message", message}};
 }
 
-void ExerciseProgram::save(std::string_view content, std::string_view what, bool loud) {
-  if (!used()) return;  // an untouched tab never answers over one that was used
-  const std::string your = "Your " + std::string(what);
-  std::string error;
-  switch (hold_.write(content, used_ms_, error)) {
+std::optional<TaskHold::Outcome> ExerciseProgram::write() {
+  // An untouched tab never answers over one that was used.
+  if (!used() || !has_work()) return std::nullopt;
+  const TaskHold::Outcome outcome = hold_.write(result_ini(), used_ms_, error_);
+  if (outcome == TaskHold::Outcome::kWritten) written_ms_ = used_ms_;
+  return outcome;
+}
+
+std::string ExerciseProgram::said(TaskHold::Outcome outcome) const {
+  const std::string your = "Your " + what_;
+  switch (outcome) {
+    case TaskHold::Outcome::kGone:
+      return "The test has moved on from this task, so nothing more is saved here. You may "
+             "close this tab.";
+    case TaskHold::Outcome::kWritten:
+      return your + " is saved. Return to the test and click Next.";
+    case TaskHold::Outcome::kLaterWorkStands:
+      return "This task is open in another tab too, where it was changed later: that " + what_ +
+             " stands and this one is not saved.";
+    case TaskHold::Outcome::kFailed:
+      break;
+  }
+  return your + " could not be saved (" + error_ +
+         "): neither the program folder nor the current folder can be written.";
+}
+
+void ExerciseProgram::save(bool loud) {
+  const std::optional<TaskHold::Outcome> outcome = write();
+  if (!outcome) return;
+  switch (*outcome) {
     case TaskHold::Outcome::kGone:
       gone();
       return;
     case TaskHold::Outcome::kWritten:
-      if (!loud) return;
-      state_["status"] = "saved";
-      state_["message"] = your + " is saved. Return to the test and click Next.";
+      if (loud)
+        tell("saved", said(*outcome));
+      else if (state_["status"] == "unsaved")
+        tell("ready", "");
       return;
     case TaskHold::Outcome::kLaterWorkStands:
-      if (!loud) return;
-      state_["status"] = "unsaved";
-      state_["message"] =
-          "This task is open in another tab too, where it was changed later: that " +
-          std::string(what) + " stands and this one is not saved.";
+      // The next change here makes this tab the one used last.
+      if (loud)
+        tell("unsaved",
+             said(*outcome) + " Change it here and click Done to save this one instead.");
       return;
     case TaskHold::Outcome::kFailed:
-      state_["status"] = "unsaved";
-      state_["message"] = your + " could not be saved (" + error +
-                          "): neither the program folder nor the current folder can be written.";
+      tell("unsaved", said(*outcome) + " Click Done to try again.");
       return;
   }
+}
+
+void ExerciseProgram::finish() {
+  std::string& status = state_["status"].get_ref<std::string&>();
+  if (status == "ended") return;
+  std::string message = state_["message"];  // saved, gone or error: what it says stands
+  if (open()) {
+    const std::optional<TaskHold::Outcome> outcome = write();
+    message = outcome ? said(*outcome) : "Nothing was changed here, so nothing is saved.";
+  }
+  state_["message"] = std::string(kEnded) + message;
+  if (status != "error") status = "ended";
 }
 
 std::string plain_text(const std::string& html) {

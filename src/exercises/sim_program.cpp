@@ -56,7 +56,7 @@ bool has_text(const nlohmann::json& event) {
 }  // namespace
 
 SimProgram::SimProgram(std::string lab, FileSystem& files)
-    : ExerciseProgram(files, task_name("sim", lab)) {
+    : ExerciseProgram(files, task_name("sim", lab), "work") {
   if (std::find(kLabs.begin(), kLabs.end(), lab) == kLabs.end()) {
     fail("The simulator has no lab named \"" + std::string(utf8_head(lab, 40)) +
          "\", so this task cannot be done here.");
@@ -189,17 +189,13 @@ void SimProgram::done(const nlohmann::json&) {
     state_["message"] = "Type the task's commands first: there is nothing to save yet.";
     return;
   }
-  save(console_->result_ini(), "work", true);
+  save(true);
 }
 
 void SimProgram::close(const nlohmann::json&) {
   // The tab is going, or only reloading: the work is written and the console stays
   // open, so a reloaded page goes on where it was; the program's end writes it again.
-  save(console_->result_ini(), "work", false);
-}
-
-void SimProgram::finish() {
-  if (state_["status"] == "ready") save(console_->result_ini(), "work", true);
+  save(false);
 }
 
 }  // namespace pv::exercises

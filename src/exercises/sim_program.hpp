@@ -20,11 +20,9 @@ class SimProgram : public ExerciseProgram {
   // The state adds, when the task is open, "task", "prompt", "screen" (the terminal's
   // text, its tail kept), "history", "edit" {"seq", "text"} (the input line after Tab or
   // "?") and "showme". The page sends {"type": "ctrl_z" | "showme" | "reset" | "done" |
-  // "close"}, or {"type": "line" | "complete" | "help", "text"}.
-
-  // The tab fell silent, stayed idle too long or the program is told to end: the work so
-  // far is written, as at Done, when it was used.
-  void finish() override;
+  // "close"}, or {"type": "line" | "complete" | "help", "text"}. Closing the tab writes
+  // the work as the program's end does, and the console stays open, as the tab may only
+  // be reloading.
 
   // The terminal keeps this much of its text, so 10,000 commands cannot grow the page.
   static constexpr size_t kMaxScreen = 48 * 1024;
@@ -34,6 +32,7 @@ class SimProgram : public ExerciseProgram {
   static const Event* event_of(std::string_view type);
   bool valid(std::string_view type, const nlohmann::json& event) const override;
   void act(std::string_view type, const nlohmann::json& event) override;
+  std::string result_ini() const override { return console_->result_ini(); }
 
   void line(const nlohmann::json& event);
   void complete(const nlohmann::json& event);

@@ -1,7 +1,8 @@
 // The drag-and-drop program as a learner uses it: a match exercise solved by mouse, by
 // keyboard alone and by touch, an ordered one by mouse and by keyboard, each at both screen
-// sizes; Done writes the result the test grades and then the board takes no more moves; a
-// tab whose task the test has left says so and writes nothing.
+// sizes, reloaded halfway; Done writes the result the test grades and then the board takes
+// no more moves (a list as it opened too); a tab whose task the test has left, or whose
+// program has ended, says so (exercise_tab.mjs).
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -14,6 +15,7 @@ import {
   startProgram,
   test,
 } from "./program.mjs";
+import { testEndsUnderTheTab } from "./exercise_tab.mjs";
 
 // The RIP timers exercise of the GUDAR CD-ROM: each item and the target it belongs on.
 const SOLUTION = [
@@ -161,6 +163,9 @@ async function tabTo(page, what) {
   assert.fail(`Tab never reached the ${what.kind} "${what.text}"`);
 }
 
+// Waits until the program holds the board with `n` items out of the tray.
+const holds = (page, n) => page.waitForFunction((k) => window.pvExercise.placement.filter((z) => z >= 0).length === k, n);
+
 // Neither mouse nor keyboard moves anything on the board any more, and neither button
 // can be pressed.
 async function assertFrozen(page) {
@@ -202,7 +207,7 @@ for (const viewport of [
 ]) {
   const size = `${viewport.width}x${viewport.height}`;
   describe(`the drag-and-drop program at ${size}`, () => {
-    test("solved by mouse", async (t) => {
+    test("solved by mouse, the tab reloaded halfway", async (t) => {
       const run = await openExercise(t, viewport);
       const { page } = run;
       for (const [item, target] of SOLUTION) {
@@ -211,6 +216,12 @@ for (const viewport of [
         await zone(page, target).hover();
         await page.mouse.up();
         await zone(page, target).locator(".tile", { hasText: item }).waitFor();
+        if (item !== SOLUTION[1][0]) continue;
+        const before = await layout(page);
+        await holds(page, 2);
+        await page.reload();
+        await page.waitForFunction(() => window.pvExercise?.status === "ready");
+        assert.deepEqual(await layout(page), before);
       }
       await page.click("#done");
       await finish(run, `dnd-mouse-${size}`);
@@ -370,4 +381,24 @@ test("Escape lets a held tile go, by keyboard and during a mouse drag", async (t
   assert.ok(tray.includes(item));
   assert.deepEqual(targets.flat(), []);
   assert.deepEqual(run.errors, []);
+});
+
+test("an ordered list handed in as it opened is saved", async (t) => {
+  const { page } = await openExercise(t, { width: 1024, height: 768 }, BOOT);
+  await page.click("#done");
+  await page.waitForFunction(() => window.pvExercise.status === "saved");
+  // As it opens the list is never in order.
+  assert.match(readFileSync(RESULT, "utf8"), /^\[Answer\]\r\nresult=Failure\r\n/);
+});
+
+testEndsUnderTheTab({
+  name: "drag-and-drop program",
+  commandLine: ["--exercise", RIP.exercise],
+  files: {},
+  state: "pvExercise",
+  what: "answer",
+  async change(page, n) {
+    await mouseDrag(page, tile(page, SOLUTION[n][0]), zone(page, SOLUTION[n][1]));
+    await holds(page, n + 1);
+  },
 });

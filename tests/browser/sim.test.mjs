@@ -1,12 +1,14 @@
 // The router simulator as a learner uses it: a switch task and a routing task of the banks
 // solved by typing alone (abbreviations, Tab, "?", history, Ctrl+Z, the buttons reached by
-// Tab), at both screen sizes; Done writes a result that the task's own checks accept.
+// Tab), at both screen sizes; Done writes a result that the task's own checks accept; the
+// tab of a program that has ended says so, and a save that failed is tried again.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
 import { describe } from "node:test";
 import { fileURLToPath } from "node:url";
 import { BUILD, closedAfter, openBrowser, shot, startProgram, test } from "./program.mjs";
+import { testEndsUnderTheTab } from "./exercise_tab.mjs";
 
 const BANKS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../banks");
 const RESULT = path.join(BUILD, "out.ini");
@@ -211,3 +213,15 @@ for (const viewport of [
     });
   });
 }
+
+testEndsUnderTheTab({
+  name: "router simulator",
+  commandLine: ["--simulator", "3550"],
+  files: { "sim.txt": "Create VLAN 10.\r\n", "sim_showme.txt": "Switch>enable\r\nSwitch#\r\n" },
+  state: "pvSim",
+  what: "work",
+  async change(page, n) {
+    await page.click("#line");
+    await press(page, ["enable⏎", "show version⏎"][n]);
+  },
+});

@@ -14,11 +14,15 @@ export const board = {
   order: [], // order: item ids as arranged
   held: null,
   finished: false,
+  moved: () => {}, // called after a drop
+  // The board as the program holds it: as it opened, or as the learner left it.
   start(state) {
     this.items = state.items;
     this.targets = state.targets;
     this.ordered = state.kind === 'order';
     this.reset();
+    if (this.ordered) this.order = [...state.placement];
+    else state.placement.forEach((zone, id) => this.where.set(id, zone));
   },
   reset() {
     this.held = null;
@@ -37,12 +41,13 @@ export const board = {
     if (id === null) return;
     if (!this.ordered) {
       this.where.set(id, zone);
-      return;
+    } else {
+      const to = onto === undefined ? this.order.length - 1 : this.order.indexOf(onto);
+      if (to < 0) return;
+      this.order.splice(this.order.indexOf(id), 1);
+      this.order.splice(to, 0, id);
     }
-    const to = onto === undefined ? this.order.length - 1 : this.order.indexOf(onto);
-    if (to < 0) return;
-    this.order.splice(this.order.indexOf(id), 1);
-    this.order.splice(to, 0, id);
+    this.moved();
   },
 };
 

@@ -1,25 +1,47 @@
 // What the exercise programs' pages share: the program's address with the page's secret,
-// events sent in order, and the state drawn as the program publishes it.
+// events sent in order, the state drawn as the program publishes it, and what the page
+// sends as its tab closes.
 import { readLines } from './stream_lines.js';
 
 const SECRET = new URLSearchParams(location.search).get('s') || '';
 export const q = (path) => path + (path.includes('?') ? '&' : '?') + 's=' + encodeURIComponent(SECRET);
 export const $ = (id) => document.getElementById(id);
 
+// Whether the tab takes the learner's work: it is ready, or its last save wrote nothing
+// and Done, closing the tab or the program's end tries again.
+export const isOpen = (state) => state?.status === 'ready' || state?.status === 'unsaved';
+
 let queue = Promise.resolve();
+let last = null; // the state drawn last
+
+const post = (event, keepalive = false) =>
+  fetch(q('/api/input'), {
+    method: 'POST',
+    keepalive,
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(event),
+  });
 
 // Events go one after the other, in the order they were made.
 export function send(event) {
-  queue = queue
-    .then(() =>
-      fetch(q('/api/input'), {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify(event),
-      }),
-    )
-    .catch(() => {});
+  queue = queue.then(() => post(event)).catch(() => {});
   return queue;
+}
+
+// Sends what `closing` gives as the tab closes (or only reloads) while it is open, so the
+// program keeps the work.
+export function onClose(closing) {
+  addEventListener('pagehide', () => {
+    if (isOpen(last)) post(closing(), true).catch(() => {});
+  });
+}
+
+// The program has gone without saying so (killed): the page says it has ended, and whether
+// the work was saved as far as it knows.
+function endedWithoutWord(state) {
+  const saved = state.status === 'saved' || state.status === 'gone';
+  const said = saved ? state.message : 'What is on this page is not saved.';
+  return { ...state, status: 'ended', message: 'The program has ended. ' + said };
 }
 
 // Hands each state the program publishes to `show` with its version, until the program
@@ -31,6 +53,7 @@ export async function run(show) {
   const take = (reply) => {
     if (reply.state && reply.version !== version) {
       version = reply.version;
+      last = reply.state;
       show(reply.state, version);
     }
     ended = ended || reply.ended;
@@ -39,10 +62,14 @@ export async function run(show) {
   while (!ended) {
     try {
       const r = await fetch(q('/api/state?stream=1&after=' + version), { cache: 'no-store' });
-      if (!r.ok) return;
+      if (!r.ok) break;
       await readLines(r, take);
     } catch {
-      return; // the program has ended
+      break; // the program has ended
     }
+  }
+  if (last && last.status !== 'ended' && last.status !== 'error') {
+    last = endedWithoutWord(last);
+    show(last, version);
   }
 }

@@ -1,6 +1,6 @@
 // The router simulator's page: the task above, a console below. Every key that changes the
 // device goes to the program; the page draws the screen the program answers with.
-import { $, q, run, send } from './exercise_link.js';
+import { $, isOpen, onClose, run, send } from './exercise_link.js';
 
 const MAX_PASTE = 200000; // characters of one paste sent to the program
 
@@ -41,8 +41,9 @@ function show(state) {
     $('line').focus();
   }
   showTerminal(state);
-  const finished = state.status !== 'ready';
-  for (const id of ['line', 'reset', 'done']) $(id).disabled = finished;
+  // Saved, gone or ended: nothing more is taken.
+  const finished = !isOpen(state);
+  for (const id of ['line', 'showme', 'reset', 'done']) $(id).disabled = finished;
   document.body.classList.toggle('finished', finished);
 }
 
@@ -97,14 +98,7 @@ $('reset').addEventListener('click', () => {
 });
 $('done').addEventListener('click', () => send({ type: 'done' }));
 // Closing the tab keeps the work, as Done does.
-addEventListener('pagehide', () => {
-  fetch(q('/api/input'), {
-    method: 'POST',
-    keepalive: true,
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ type: 'close' }),
-  }).catch(() => {});
-});
+onClose(() => ({ type: 'close' }));
 run((state, version) => {
   show(state);
   window.pvSimVersion = version;
