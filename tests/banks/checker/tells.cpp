@@ -16,7 +16,7 @@ constexpr double kPoints = 3;
 
 // Banks whose echo and multiple-answer tells are measured and printed but not yet held, while
 // their options are reworded.
-const std::set<std::string, std::less<>> kTellsPending = {"PB_GUDAR_combo", "PB_SOLK_SOLK"};
+const std::set<std::string, std::less<>> kTellsPending = {"PB_GUDAR_combo"};
 
 const char* const kEcho = "the one option repeating a word of the question is the key in";
 const char* const kAllKeys = "the N longest options of a record with N keys are its keys in";
