@@ -181,7 +181,7 @@ class Checker {
     for (const RecordFact& r : f_.records) fact(r);
     for (const EqualRun& e : f_.equal) equal(e);
     if (f_.shared_explanations) shared_explanations(*f_.shared_explanations);
-    for (const auto& [where, what] : tell_failures(g_, f_.module)) fail(where, what);
+    for (const auto& [where, what] : tell_failures(g_)) fail(where, what);
     return std::move(failures_);
   }
 

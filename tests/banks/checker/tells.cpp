@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 #include "banks/checker/echo.hpp"
 #include "banks/checker/key_lengths.hpp"
@@ -13,10 +12,6 @@ namespace pv::bankcheck {
 namespace {
 
 constexpr double kPoints = 3;
-
-// Banks whose echo and multiple-answer tells are measured and printed but not yet held, while
-// their options are reworded.
-const std::set<std::string, std::less<>> kTellsPending = {"PB_GUDAR_combo"};
 
 const char* const kEcho = "the one option repeating a word of the question is the key in";
 const char* const kAllKeys = "the N longest options of a record with N keys are its keys in";
@@ -65,12 +60,10 @@ std::vector<std::string> tells_text(const Shared& g) {
               odds_text(multi.key_share)};
 }
 
-std::vector<std::pair<std::string, std::string>> tell_failures(const Shared& g,
-                                                               const std::string& module) {
+std::vector<std::pair<std::string, std::string>> tell_failures(const Shared& g) {
   std::vector<std::pair<std::string, std::string>> out;
   for (std::string& f : key_length_failures(key_lengths(g)))
     out.emplace_back("key lengths", std::move(f));
-  if (kTellsPending.contains(module)) return out;
   const MultiLengths multi = multi_lengths(g);
   const std::pair<const char*, std::pair<const char*, Odds>> tells[] = {
       {"echo", {kEcho, echo_odds(g)}},

@@ -45,7 +45,6 @@ std::string odds_failure(const std::string& what, const Odds& o);
 // Every tell of the bank, a line each, for the test output.
 std::vector<std::string> tells_text(const Shared& g);
 // Where and what, for each tell of the bank that lies off chance.
-std::vector<std::pair<std::string, std::string>> tell_failures(const Shared& g,
-                                                               const std::string& module);
+std::vector<std::pair<std::string, std::string>> tell_failures(const Shared& g);
 
 }  // namespace pv::bankcheck
