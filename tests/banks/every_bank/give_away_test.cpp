@@ -93,12 +93,26 @@ bool boundary(std::string_view text, size_t at, int step) {
 }
 
 // The reply stands in the text as words of its own: "10.1.1.2" is not in "10.1.1.20", "r"
-// not in "C/R", "1,000" not in "1,000,000". Both are plain.
-bool names(std::string_view text, std::string_view reply) {
+// not in "C/R", "1,000" not in "1,000,000".
+bool names_as_written(std::string_view text, std::string_view reply) {
   if (reply.empty()) return false;
   for (size_t at = text.find(reply); at != std::string_view::npos; at = text.find(reply, at + 1))
     if (boundary(text, at - 1, -1) && boundary(text, at + reply.size(), 1)) return true;
   return false;
+}
+
+std::string blanks_for_hyphens(std::string_view s) {
+  std::string out(s);
+  std::replace(out.begin(), out.end(), '-', ' ');
+  return out;
+}
+
+// As written, or, for a reply joined by hyphens, with blanks for them in both ("deny-packet-
+// inline" in "Deny packet inline"). Both are plain.
+bool names(std::string_view text, std::string_view reply) {
+  return names_as_written(text, reply) ||
+         (reply.find('-') != std::string_view::npos &&
+          names_as_written(blanks_for_hyphens(text), blanks_for_hyphens(reply)));
 }
 
 // One or two digits, or number words below a hundred: a count, a length, a port of some
@@ -168,17 +182,26 @@ std::vector<std::string> give_aways(const std::vector<Record>& records, const Re
 
 TEST(GiveAways, AReplyIsNamedAsWordsOfItsOwnAndASmallNumberIsNotLookedUp) {
   const std::pair<std::string_view, bool> in_text[] = {
-      {"show ip bgp", true}, {"show ip bgp summary", true},
-      {"10.1.1.2", false},   {"r", false},
-      {"1,000", false},      {"ip bgp", true},
-      {"show ip", true},     {"bgp summary", true},
+      {"show ip bgp", true},
+      {"show ip bgp summary", true},
+      {"10.1.1.2", false},
+      {"r", false},
+      {"1,000", false},
+      {"ip bgp", true},
+      {"show ip", true},
+      {"bgp summary", true},
       {"security", false},
+      {"port", false},
+      {"deny-packet-inline", true},
+      {"packet", false},
   };
   const std::string text = plain(
       "In SHOW IP BGP summary, is 10.1.1.20<br>C/R  port-security "
-      "1,000,000 set?");
+      "1,000,000 set? Deny packet-inline.");
   for (const auto& [reply, named] : in_text) EXPECT_EQ(names(text, reply), named) << reply;
-  EXPECT_EQ(text, "in show ip bgp summary, is 10.1.1.20 c/r port-security 1,000,000 set?");
+  EXPECT_EQ(text,
+            "in show ip bgp summary, is 10.1.1.20 c/r port-security 1,000,000 set? deny "
+            "packet-inline.");
   const std::pair<std::string_view, bool> numbers[] = {
       {"26", true},    {"twenty-six", true},    {"twenty six", true}, {"126", false},
       {"0x26", false}, {"one thousand", false}, {"", false}};
