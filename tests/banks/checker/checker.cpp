@@ -880,8 +880,7 @@ std::vector<std::string> validate_module(const BankFigures& f) {
   auto g = std::make_unique<Shared>();
   g->feedback_address = before;
   if (!load_into(*g, f.module)) return {f.module + ": not built in"};
-  for (const std::string& line : tells_text(*g))
-    std::printf("%s: %s\n", f.module.c_str(), line.c_str());
+  std::printf("%s", tells_text(*g, f.module).c_str());
   return check_figures(*g, f, before);
 }
 

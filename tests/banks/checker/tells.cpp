@@ -53,11 +53,15 @@ std::string odds_failure(const std::string& what, const Odds& o) {
          (by > 0 ? "above" : "below") + " chance";
 }
 
-std::vector<std::string> tells_text(const Shared& g) {
+std::string tells_text(const Shared& g, const std::string& module) {
   const MultiLengths multi = multi_lengths(g);
-  return {key_lengths_text(key_lengths(g)), std::string(kEcho) + " " + odds_text(echo_odds(g)),
-          std::string(kAllKeys) + " " + odds_text(multi.all_keys) + "; " + kKeyShare + " " +
-              odds_text(multi.key_share)};
+  const std::string lines[] = {key_lengths_text(key_lengths(g)),
+                               std::string(kEcho) + " " + odds_text(echo_odds(g)),
+                               std::string(kAllKeys) + " " + odds_text(multi.all_keys) + "; " +
+                                   kKeyShare + " " + odds_text(multi.key_share)};
+  std::string out;
+  for (const std::string& line : lines) out += module + ": " + line + "\n";
+  return out;
 }
 
 std::vector<std::pair<std::string, std::string>> tell_failures(const Shared& g) {

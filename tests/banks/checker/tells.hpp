@@ -42,8 +42,8 @@ std::string odds_text(const Odds& o);
 // bank is small; else what the rule gains or loses, "the key is <what> 0.0 % ...".
 std::string odds_failure(const std::string& what, const Odds& o);
 
-// Every tell of the bank, a line each, for the test output.
-std::vector<std::string> tells_text(const Shared& g);
+// Every tell of the bank, a line each headed by the module's name, for the test output.
+std::string tells_text(const Shared& g, const std::string& module);
 // Where and what, for each tell of the bank that lies off chance.
 std::vector<std::pair<std::string, std::string>> tell_failures(const Shared& g);
 
