@@ -6,7 +6,7 @@
 #include <set>
 
 #include "banks/checker/figures.hpp"
-#include "banks/checker/key_lengths.hpp"
+#include "banks/checker/tells.hpp"
 #include "banks/checker/testing.hpp"
 #include "banks/registry.hpp"
 
@@ -181,7 +181,7 @@ class Checker {
     for (const RecordFact& r : f_.records) fact(r);
     for (const EqualRun& e : f_.equal) equal(e);
     if (f_.shared_explanations) shared_explanations(*f_.shared_explanations);
-    for (const std::string& f : key_length_failures(key_lengths(g_))) fail("key lengths", f);
+    for (const auto& [where, what] : tell_failures(g_)) fail(where, what);
     return std::move(failures_);
   }
 
@@ -880,7 +880,7 @@ std::vector<std::string> validate_module(const BankFigures& f) {
   auto g = std::make_unique<Shared>();
   g->feedback_address = before;
   if (!load_into(*g, f.module)) return {f.module + ": not built in"};
-  std::printf("%s: %s\n", f.module.c_str(), key_lengths_text(key_lengths(*g)).c_str());
+  std::printf("%s", tells_text(*g, f.module).c_str());
   return check_figures(*g, f, before);
 }
 

@@ -1,11 +1,15 @@
-// The places of the keys by length, measured on small hand-made banks: ties, the records
-// that count, the chance of each place and the bounds.
+// The tells measured on small hand-made banks: the places of the keys by length, the longest
+// options of a multiple-answer record, the option that repeats a word of the question; ties,
+// the records that count, the chance of each and the bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "banks/checker/echo.hpp"
 #include "banks/checker/key_lengths.hpp"
 
 namespace pv::bankcheck {
@@ -16,6 +20,7 @@ struct Choice {
   std::vector<int> keys;  // slots
   const char* type = "single_answer";
   const char* diagram = "";
+  const char* question = "";
 };
 
 std::unique_ptr<Shared> bank_of(const std::vector<Choice>& records) {
@@ -25,6 +30,7 @@ std::unique_ptr<Shared> bank_of(const std::vector<Choice>& records) {
     QuestionRecord& q = g->questions[static_cast<int>(r + 1)];
     q.Type = records[r].type;
     q.DiagramFile[1] = records[r].diagram;
+    q.Question = records[r].question;
     for (size_t i = 0; i < records[r].options.size(); ++i)
       q.Answer[static_cast<int>(i + 1)] = records[r].options[i];
     for (int slot : records[r].keys) q.Correct[slot] = 1;
@@ -101,6 +107,70 @@ TEST(KeyLengths, AKeyNeverTheLongestFails) {
             std::vector<std::string>{"the key is a longest option 0.0 % (chance 25.0 %), more "
                                      "than 3 points below chance"})
       << key_lengths_text(k);
+}
+
+void expect_odds(const Odds& got, const Odds& expected) {
+  EXPECT_EQ(got.records, expected.records);
+  EXPECT_NEAR(got.share, expected.share, 1e-9) << odds_text(got);
+  EXPECT_NEAR(got.chance, expected.chance, 1e-9) << odds_text(got);
+}
+
+// Two keys among four options: the two longest are both keys; three options tie for the two
+// places, one of them a key, so a third of the marks are keys and none finds both; one
+// option is longer than two tied for the last place, so half the time the marks are right.
+TEST(MultiLengths, MarksTheNLongestWithTiedOptionsSharingTheLastPlaces) {
+  const MultiLengths m = multi_lengths(*bank_of({
+      {{"aaaa", "bbb", "cc", "d"}, {1, 2}, "multi_answer"},
+      {{"aa", "bb", "cc", "d"}, {1, 4}, "multi_answer"},
+      {{"aaa", "bb", "cc", "d", "e"}, {1, 2}, "multi_answer"},
+      // Not counted: a single answer, every option a key, no key.
+      {{"aaaa", "b"}, {1}},
+      {{"aa", "b"}, {1, 2}, "multi_answer"},
+      {{"aa", "b"}, {}, "multi_answer"},
+  }));
+  expect_odds(m.all_keys, {3, 100 * 1.5 / 3, 100 * (1.0 / 6 + 1.0 / 6 + 1.0 / 10) / 3});
+  expect_odds(m.key_share, {3, 100 * (1 + 1.0 / 3 + 0.75) / 3, 100 * (0.5 + 0.5 + 0.4) / 3});
+}
+
+TEST(Echo, ContentWordsAreWholeWordsOfTheQuestionBeyondFunctionWords) {
+  EXPECT_EQ(words_of("Show <b>IP</b>&nbsp;bgp R1's 802.1Q"),
+            (std::vector<std::string>{"show", "ip", "bgp", "r1", "s", "802", "1q"}));
+  EXPECT_EQ(content_words("Which TWO ports does the trunk carry? (Choose two.)"),
+            (std::set<std::string>{"carry", "ports", "trunk"}));
+}
+
+TEST(Echo, TheOneOptionRepeatingAWordOfTheQuestionBesideItsChance) {
+  const Odds o = echo_odds(*bank_of({
+      {{"ARP resolves it", "DNS", "DHCP"}, {1}, "single_answer", "", "Which protocol resolves?"},
+      {{"Trunk allowed list", "Mode", "Speed", "Duplex"},
+       {1, 2},
+       "multi_answer",
+       "",
+       "Which two settings change the trunk?"},
+      // Not counted: two options repeat a word (case-blind), none does ("ports" is not
+      // "port", "the" no content word), a fill-in.
+      {{"An access port", "Port 80", "None"}, {3}, "single_answer", "", "Which port?"},
+      {{"A port", "The trunk"}, {2}, "single_answer", "", "Which ports carry the VLANs?"},
+      {{"resolves"}, {1}, "fill_in_the_blank", "", "Which protocol resolves?"},
+  }));
+  expect_odds(o, {2, 100, 100 * (1.0 / 3 + 0.5) / 2});
+}
+
+// Within 3 points of chance, or within two standard errors where those are wider.
+TEST(Odds, ALargeBankKeepsThreePointsASmallOneTwoStandardErrors) {
+  OddsTally tally;
+  for (int i = 0; i < 4; ++i) tally.add(i == 0 ? 1 : 0, 0.25, 0.1875);
+  expect_odds(tally.odds(), {4, 25, 25});
+  EXPECT_NEAR(tally.odds().error, 100 * std::sqrt(0.75) / 4, 1e-9);
+  const std::pair<Odds, std::string> cases[] = {
+      {{100, 22, 25, 1}, ""},
+      {{100, 28.1, 25, 1},
+       "the key is 28.1 % (chance 25.0 %, 100 records), more than 3.0 points above chance"},
+      {{15, 3, 24.3, 11.1}, ""},
+      {{15, 0, 24.3, 11.1},
+       "the key is 0.0 % (chance 24.3 %, 15 records), more than 22.2 points below chance"},
+  };
+  for (const auto& [o, expected] : cases) EXPECT_EQ(odds_failure("the key is", o), expected);
 }
 
 }  // namespace
