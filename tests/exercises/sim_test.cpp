@@ -215,6 +215,60 @@ void last_check_variants(const Task& t, std::vector<Variant>& out) {
   out.push_back({"another value", "\"" + line + "\" in place of the model's", wrong, false});
 }
 
+// The words of a list's entry before its action ("access-list 20", "ip prefix-list long"; a
+// sequence number left out), and what follows the action.
+bool split_entry(const std::string& entry, std::string& head, std::string& match) {
+  const std::vector<std::string> w = split_words(entry);
+  const auto action = std::find_if(w.begin(), w.end(), [](const std::string& word) {
+    return lcase(word) == "permit" || lcase(word) == "deny";
+  });
+  if (action == w.end()) return false;
+  std::vector<std::string> before(w.begin(), action);
+  if (before.size() > 2 && lcase(before[before.size() - 2]) == "seq")
+    before.resize(before.size() - 2);
+  head = join(before);
+  match = join(std::vector<std::string>(action + 1, w.end()));
+  return lcase(head).starts_with("access-list ") || lcase(head).starts_with("ip prefix-list ") ||
+         lcase(head).starts_with("ip as-path ") || lcase(head).starts_with("ip community-list ");
+}
+
+// What lets every packet, route or path through, for the list `head` names.
+std::string catch_all(const std::string& head) {
+  const std::vector<std::string> w = split_words(lcase(head));
+  if (w[0] == "access-list") return std::stoi(w[1]) < 100 ? "any" : "ip any any";
+  if (w[1] == "prefix-list") return "0.0.0.0/0 le 32";
+  return w[1] == "as-path" ? ".*" : "internet";
+}
+
+// Each list the model builds, right after its last entry: with a catch-all permit, which lets
+// through what the model's list keeps out (fails, unless its last entry is that already); with
+// its first entry's match under the other action, which changes nothing (passes); a prefix
+// list also with the catch-all first (fails).
+void list_variants(const Task& t, std::vector<Variant>& out) {
+  std::map<std::string, std::vector<size_t>> entries;  // by head: the commands that add one
+  for (size_t j = 0; j < t.commands.size(); ++j)
+    if (std::string head, match; split_entry(t.commands[j], head, match))
+      entries[head].push_back(j);
+  for (const auto& [head, at] : entries) {
+    std::string first_head, first, last_head, last;
+    split_entry(t.commands[at.front()], first_head, first);
+    split_entry(t.commands[at.back()], last_head, last);
+    const bool prefix = lcase(head).starts_with("ip prefix-list ");
+    const std::string seq = prefix ? " seq 4001 " : " ";
+    const std::string all = head + seq + "permit " + catch_all(head);
+    const std::string other =
+        lcase(t.commands[at.front()]).find(" permit ") != std::string::npos ? "deny " : "permit ";
+    out.push_back({"list let through", "\"" + all + "\" after the list's entries",
+                   with(t.commands, at.back() + 1, {all}), last == catch_all(head)});
+    out.push_back({"list kept", "\"" + head + seq + other + first + "\" under its first entry",
+                   with(t.commands, at.back() + 1, {head + seq + other + first}), true});
+    if (prefix)
+      out.push_back({"list let through", "the catch-all first in \"" + head + "\"",
+                     with(t.commands, at.back() + 1, {head + " seq 1 permit " + catch_all(head)}),
+                     false});
+  }
+}
+
 TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplaced) {
   const std::vector<Task> tasks = all_tasks();
   ASSERT_EQ(tasks.size(), 121u);
@@ -226,6 +280,7 @@ TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplace
     mended_variants(t, variants);
     broken_variants(t, variants);
     last_check_variants(t, variants);
+    list_variants(t, variants);
     for (const Variant& v : variants) {
       EXPECT_EQ(passes(t, v.commands), v.passes) << v.what << "\n" << result_of(t, v.commands);
       ++cases[v.kind];
