@@ -47,7 +47,8 @@ TEST(SimProgram, ATaskTypedInIsWrittenAtDoneWhereItCanBe) {
     ASSERT_TRUE(p.saved()) << p.state()["message"];
     EXPECT_EQ(p.state()["message"], "Your work is saved. Return to the test and click Next.");
     const std::string ini = (read_only ? t.current : t.program).read("out.ini");
-    EXPECT_TRUE(ini.starts_with("[general]\r\n")) << ini;
+    EXPECT_TRUE(ini.starts_with("[exercise]\r\n")) << ini;  // the token first
+    EXPECT_NE(ini.find("\r\n[general]\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("\r\nhostname=Access1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("executed_hostname_access1=true"), std::string::npos) << ini;
     EXPECT_EQ((read_only ? t.program : t.current).exists("out.ini"), false);
