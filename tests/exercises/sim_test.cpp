@@ -312,6 +312,13 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
       {"no shutdown", "Access1(config-if)#", ""},
       {"do sh int fa0/5", "Access1(config-if)#", "switchport access vlan 10"},
       {"do conf t", "Access1(config-if)#", "Not understood"},
+      // A banner ends at its delimiter, however long it ran, and says when it was cut.
+      {"banner motd %", "", "End it with the character '%'"},
+      {std::string(500, 'b'), "", ""},
+      {std::string(1000, 'b'), "", ""},
+      {std::string(500, 'b'), "", ""},
+      {std::string(500, 'b'), "", ""},
+      {"b% ignored", "Access1(config)#", "ran past 2048 characters"},
       {"banner motd #", "", "End it with the character '#'"},
       {"exit", "", ""},
       {"Welcome# ignored", "Access1(config)#", ""},
