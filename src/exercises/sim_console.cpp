@@ -229,10 +229,9 @@ MatchResult Console::leave_for(MatchResult m, const std::vector<std::string>& wo
 std::string Console::banner_line(std::string_view line) {
   const std::string delimiter = banner_.substr(0, banner_.starts_with("^C") ? 2 : 1);
   const size_t end = line.find(delimiter);
+  banner_ += "\n" + std::string(line.substr(0, end));
   // One byte past the bound is kept, to tell a cut banner from a full one.
-  const size_t room = delimiter.size() + kMaxBanner + 1 -
-                      std::min(banner_.size(), delimiter.size() + kMaxBanner + 1);
-  banner_ += ("\n" + std::string(line.substr(0, end))).substr(0, room);
+  banner_.resize(std::min(banner_.size(), delimiter.size() + kMaxBanner + 1));
   if (end == std::string_view::npos) return "";
   const std::string typed = banner_.substr(delimiter.size());
   banner_.clear();
