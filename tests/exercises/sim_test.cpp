@@ -423,6 +423,11 @@ TEST(SimulatorConsole, TenThousandCommandsStayBounded) {
     EXPECT_LE(line.size() - std::min(line.size(), line.find('=') + 1), kMaxValue);
   c.ctrl_z();
   EXPECT_EQ(c.prompt(), "Router#");
+  // Commands run are kept up to a bound; past it the console says one does not count.
+  std::string out;
+  for (int i = 0; i < 2000; ++i)
+    out = c.feed("ping 10.9." + std::to_string(i / 256) + "." + std::to_string(i % 256));
+  EXPECT_NE(out.find("this one does not count"), std::string::npos) << out;
 }
 
 }  // namespace
