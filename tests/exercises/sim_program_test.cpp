@@ -161,6 +161,11 @@ TEST(SimProgram, LongLinesManyCommandsAndForeignEventsStayBounded) {
   // A paste of several lines is typed line by line.
   p.handle(sim_event("line", "enable\r\nconfigure terminal\nhostname Access1"));
   EXPECT_EQ(p.state()["prompt"], "Access1(config)#");
+  std::string many;  // and up to a bound, said on the console
+  for (int i = 0; i < 1005; ++i) many += "hostname H" + std::to_string(i) + "\n";
+  p.handle(sim_event("line", many));
+  EXPECT_EQ(p.state()["prompt"], "H999(config)#");
+  EXPECT_NE(screen(p).find("% Only the first 1000 lines of a paste are typed."), std::string::npos);
   for (const nlohmann::json& bad :
        {nlohmann::json::array({{{"type", "format"}}}), nlohmann::json::array({{{"type", "line"}}}),
         nlohmann::json::array({{{"type", "line"}, {"text", 5}}})})
