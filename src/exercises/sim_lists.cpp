@@ -35,7 +35,7 @@ struct Rule {
 constexpr uint32_t kAll = 0xFFFFFFFFu;
 // The parts a comparison may walk. No list a task asks for comes near it; a list so tangled
 // that telling it from another takes more counts as unlike.
-constexpr size_t kMaxSteps = size_t{1} << 18;
+constexpr size_t kMaxSteps = size_t{1} << 16;
 
 bool all_digits(const std::string& s) {
   return !s.empty() && s.size() <= 5 &&
@@ -171,15 +171,12 @@ class Comparison {
     ++steps_;
     from_a = first_meeting(a_, from_a, part);
     from_b = first_meeting(b_, from_b, part);
-    const Rule* ra = from_a < a_.size() ? &a_[from_a] : nullptr;
-    const Rule* rb = from_b < b_.size() ? &b_[from_b] : nullptr;
-    // The entry that decides first decides the whole part where it leaves no bit open.
-    const Cube* open = ra != nullptr && !whole(*ra, part)   ? &ra->cube
-                       : rb != nullptr && !whole(*rb, part) ? &rb->cube
-                                                            : nullptr;
-    if (open == nullptr) return (ra != nullptr && ra->permit) == (rb != nullptr && rb->permit);
+    const std::optional<bool> da = decided(a_, from_a, part), db = decided(b_, from_b, part);
+    if (da && db) return *da == *db;
+    // Split at a bit the first entry of a list the part leaves undecided looks at.
+    const Cube& open = !da ? a_[from_a].cube : b_[from_b].cube;
     for (size_t f = 0; f < kFields; ++f) {
-      const uint32_t bits = (*open)[f].care & ~part[f].care;
+      const uint32_t bits = open[f].care & ~part[f].care;
       if (bits == 0) continue;
       const uint32_t bit = std::bit_floor(bits);
       for (const uint32_t value : {uint32_t{0}, bit}) {
@@ -197,11 +194,19 @@ class Comparison {
     while (from < rules.size() && !meets(rules[from].cube, part)) ++from;
     return from;
   }
-  // A rule that meets the part matches all of it when it looks at no bit the part leaves open.
-  static bool whole(const Rule& r, const Cube& part) {
+  // Whether a list decides the whole part one way, and which: where the first entry that
+  // meets it (at `from`) matches all of it, looking at no bit the part leaves open, or where
+  // no permit meets it.
+  static std::optional<bool> decided(const std::vector<Rule>& rules, size_t from,
+                                     const Cube& part) {
+    if (from == rules.size()) return false;
+    bool whole = true;
     for (size_t f = 0; f < kFields; ++f)
-      if ((r.cube[f].care & ~part[f].care) != 0) return false;
-    return true;
+      whole = whole && (rules[from].cube[f].care & ~part[f].care) == 0;
+    if (whole) return rules[from].permit;
+    for (size_t k = from; k < rules.size(); ++k)
+      if (rules[k].permit && meets(rules[k].cube, part)) return std::nullopt;
+    return false;
   }
 
   const std::vector<Rule>& a_;
