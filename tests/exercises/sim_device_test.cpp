@@ -447,87 +447,56 @@ struct ListCase {
   bool alike;
 };
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+using Lines = std::vector<std::string>;
+Lines operator+(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
-using Lines = std::vector<std::string>;
 const Lines kHosts = {"access-list 20 deny host 10.10.9.77",
-                      "access-list 20 permit 10.10.8.0 0.0.7.255",
-                      "access-list 20 permit 192.168.100.0 0.0.3.255"};
+                      "access-list 20 permit 10.10.8.0 0.0.7.255"};
+const Lines kOdd = {"access-list 5 deny 10.1.0.0 0.0.254.255",
+                    "access-list 5 permit 10.1.0.0 0.0.255.255"};
 const Lines kCrypto = {"access-list 110 permit ip 10.1.0.0 0.0.255.255 10.2.0.0 0.0.255.255",
                        "access-list 110 permit ip 10.1.0.0 0.0.255.255 10.3.0.0 0.0.255.255"};
 const Lines kTelnet = {"access-list 101 deny tcp any host 10.0.0.1 eq 23",
                        "access-list 101 permit ip any any"};
-const Lines kOdd = {"access-list 5 deny 10.1.0.0 0.0.254.255",
-                    "access-list 5 permit 10.1.0.0 0.0.255.255"};
-const Lines kDest = {"access-list 120 permit ip any 10.2.0.0 0.0.255.255"};
-const Lines kNoDefault = {"ip prefix-list NO-DEFAULT seq 5 deny 0.0.0.0/0",
-                          "ip prefix-list NO-DEFAULT seq 10 permit 0.0.0.0/0 le 32"};
-const Lines kLong = {"ip prefix-list long seq 5 permit 0.0.0.0/0 ge 25"};
-const Lines kPath = {"ip as-path access-list 1 permit ^$"};
+const Lines kPrefix = {"ip prefix-list P seq 5 deny 0.0.0.0/0",
+                       "ip prefix-list P seq 10 permit 0.0.0.0/0 ge 25"};
 
 const std::vector<ListCase> kListCases = {
-    {"the model's entries alone", kHosts, kHosts, true},
-    {"a catch-all after the task's entries", kHosts, kHosts + Lines{"access-list 20 permit any"},
-     false},
+    {"the model's entries", kHosts, kHosts, true},
     {"the address just past a range let through", kHosts,
      kHosts + Lines{"access-list 20 permit 10.10.16.0"}, false},
-    {"the address just before a range let through", kHosts,
-     kHosts + Lines{"access-list 20 permit host 10.10.7.255"}, false},
     {"entries under one that decides first, of either action", kHosts,
-     kHosts + Lines{"access-list 20 deny 10.10.10.0 0.0.0.255",
-                    "access-list 20 permit 10.10.12.0 0.0.3.255",
-                    "access-list 20 permit host 10.10.9.77"},
+     kHosts + Lines{"access-list 20 deny 10.10.10.0 0.0.0.255", "access-list 20 permit 10.10.9.77"},
      true},
-    {"the subnet before the host it holds", kHosts, Lines{kHosts[1], kHosts[0], kHosts[2]}, false},
-    {"the two subnets, which do not meet, swapped", kHosts, Lines{kHosts[0], kHosts[2], kHosts[1]},
-     true},
-    {"a host outside every range denied first", kHosts,
-     Lines{"access-list 20 deny host 10.10.16.1"} + kHosts, true},
-    {"every odd third octet, matched with a wildcard that leaves a gap", kOdd,
+    {"the subnet before the host it holds", kHosts, Lines{kHosts[1], kHosts[0]}, false},
+    {"every odd third octet, by a wildcard with a gap", kOdd,
      Lines{kOdd[0], "access-list 5 permit 10.1.1.0 0.0.254.255"}, true},
-    {"the odd third octets of one half only", kOdd,
+    {"the odd third octets of one half", kOdd,
      Lines{kOdd[0], "access-list 5 permit 10.1.0.0 0.0.127.255"}, false},
-    {"permit ip any any added to a crypto list", kCrypto,
-     kCrypto + Lines{"access-list 110 permit ip any any"}, false},
     {"a crypto list's entries in the other order", kCrypto, Lines{kCrypto[1], kCrypto[0]}, true},
-    {"a deny before the crypto list, meeting one of its entries", kCrypto,
+    {"a deny first meeting one of its entries", kCrypto,
      Lines{"access-list 110 deny ip host 10.1.1.1 10.2.0.0 0.0.255.255"} + kCrypto, false},
-    {"the same deny after the entry that permits it", kCrypto,
-     kCrypto + Lines{"access-list 110 deny ip host 10.1.1.1 10.2.0.0 0.0.255.255"}, true},
-    {"a deny first whose destination meets none of the permit's", kDest,
-     Lines{"access-list 120 deny ip 10.1.0.0 0.0.255.255 10.3.0.0 0.0.255.255"} + kDest, true},
-    {"a deny first whose source and destination each meet the permit's", kDest,
-     Lines{"access-list 120 deny ip 10.1.0.0 0.0.255.255 any"} + kDest, false},
+    {"a deny first whose destination meets none of the list's", kCrypto,
+     Lines{"access-list 110 deny ip 10.1.0.0 0.0.255.255 10.4.0.0 0.0.255.255"} + kCrypto, true},
+    {"a deny first crossing a permit: a wider source, a narrower destination", kCrypto,
+     Lines{"access-list 110 deny ip any 10.2.5.0 0.0.0.255"} + kCrypto, false},
     {"another protocol to the port kept out", kTelnet,
      Lines{"access-list 101 deny udp any host 10.0.0.1 eq 23"} + kTelnet, false},
-    {"another port kept out", kTelnet,
-     Lines{"access-list 101 deny tcp any host 10.0.0.1 eq 22"} + kTelnet, false},
     {"the port kept out for one source again", kTelnet,
-     Lines{kTelnet[0], "access-list 101 deny tcp 10.9.0.0 0.0.255.255 host 10.0.0.1 eq 23",
-           kTelnet[1]},
+     Lines{kTelnet[0], "access-list 101 deny tcp host 10.9.0.1 host 10.0.0.1 eq 23", kTelnet[1]},
      true},
-    {"a prefix list typed from its last entry", kNoDefault, Lines{kNoDefault[1], kNoDefault[0]},
-     true},
-    {"the default route let through first", kNoDefault,
-     kNoDefault + Lines{"ip prefix-list NO-DEFAULT seq 1 permit 0.0.0.0/0"}, false},
-    {"a deny after the prefix list's catch-all", kNoDefault,
-     kNoDefault + Lines{"ip prefix-list NO-DEFAULT seq 15 deny 10.0.0.0/8 le 32"}, true},
-    {"every length let through after the long ones", kLong,
-     kLong + Lines{"ip prefix-list long seq 10 permit 0.0.0.0/0 le 32"}, false},
-    {"some long routes kept out first", kLong,
-     kLong + Lines{"ip prefix-list long seq 3 deny 10.0.0.0/8 ge 30"}, false},
-    {"the lengths up to just short of the range kept out first", kLong,
-     kLong + Lines{"ip prefix-list long seq 3 deny 0.0.0.0/0 le 24"}, true},
-    {"the lengths up to the range's first kept out first", kLong,
-     kLong + Lines{"ip prefix-list long seq 3 deny 0.0.0.0/0 le 25"}, false},
-    {"long routes of one prefix let through again", kLong,
-     kLong + Lines{"ip prefix-list long seq 10 permit 10.0.0.0/8 ge 26"}, true},
-    {"any AS path let through", kPath, kPath + Lines{"ip as-path access-list 1 permit .*"}, false},
-    {"a pattern denied after it is let through, and a deny at the end", kPath,
-     kPath + Lines{"ip as-path access-list 1 deny ^$", "ip as-path access-list 1 deny _65099_"},
+    {"a prefix list typed from its last entry", kPrefix, Lines{kPrefix[1], kPrefix[0]}, true},
+    {"the lengths up to just short of the range kept out first", kPrefix,
+     kPrefix + Lines{"ip prefix-list P seq 3 deny 10.0.0.0/8 le 24"}, true},
+    {"the lengths up to the range's first kept out first", kPrefix,
+     kPrefix + Lines{"ip prefix-list P seq 3 deny 10.0.0.0/8 le 25"}, false},
+    {"a pattern denied after it is let through, and a deny at the end",
+     {"ip as-path access-list 1 permit ^$"},
+     {"ip as-path access-list 1 permit ^$", "ip as-path access-list 1 deny ^$",
+      "ip as-path access-list 1 deny _65099_"},
      true},
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,57 +216,37 @@ void last_check_variants(const Task& t, std::vector<Variant>& out) {
   out.push_back({"another value", "\"" + line + "\" in place of the model's", wrong, false});
 }
 
-// The words of a list's entry before its action ("access-list 20", "ip prefix-list long"; a
-// sequence number left out), and what follows the action.
-bool split_entry(const std::string& entry, std::string& head, std::string& match) {
-  const std::vector<std::string> w = split_words(entry);
-  const auto action = std::find_if(w.begin(), w.end(), [](const std::string& word) {
-    return lcase(word) == "permit" || lcase(word) == "deny";
-  });
-  if (action == w.end()) return false;
-  std::vector<std::string> before(w.begin(), action);
-  if (before.size() > 2 && lcase(before[before.size() - 2]) == "seq")
-    before.resize(before.size() - 2);
-  head = join(before);
-  match = join(std::vector<std::string>(action + 1, w.end()));
-  return lcase(head).starts_with("access-list ") || lcase(head).starts_with("ip prefix-list ") ||
-         lcase(head).starts_with("ip as-path ") || lcase(head).starts_with("ip community-list ");
-}
-
-// What lets every packet, route or path through, for the list `head` names.
-std::string catch_all(const std::string& head) {
-  const std::vector<std::string> w = split_words(lcase(head));
-  if (w[0] == "access-list") return std::stoi(w[1]) < 100 ? "any" : "ip any any";
-  if (w[1] == "prefix-list") return "0.0.0.0/0 le 32";
-  return w[1] == "as-path" ? ".*" : "internet";
-}
-
-// Each list the model builds, right after its last entry: with a catch-all permit, which lets
-// through what the model's list keeps out (fails, unless its last entry is that already); with
+// Each list the model builds, after its last entry: with a catch-all permit, which lets
+// through what the model's list keeps out (fails, unless the list ends in it already); with
 // its first entry's match under the other action, which changes nothing (passes); a prefix
 // list also with the catch-all first (fails).
 void list_variants(const Task& t, std::vector<Variant>& out) {
-  std::map<std::string, std::vector<size_t>> entries;  // by head: the commands that add one
+  static const std::regex kEntry(
+      R"(^((access-list|ip prefix-list|ip as-path access-list|ip community-list) \S+)( seq \d+)? )"
+      R"((permit|deny) (.*)$)",
+      std::regex::icase);
+  std::map<std::string, std::vector<size_t>> lists;  // the commands adding each list's entries
+  std::smatch m;
   for (size_t j = 0; j < t.commands.size(); ++j)
-    if (std::string head, match; split_entry(t.commands[j], head, match))
-      entries[head].push_back(j);
-  for (const auto& [head, at] : entries) {
-    std::string first_head, first, last_head, last;
-    split_entry(t.commands[at.front()], first_head, first);
-    split_entry(t.commands[at.back()], last_head, last);
-    const bool prefix = lcase(head).starts_with("ip prefix-list ");
-    const std::string seq = prefix ? " seq 4001 " : " ";
-    const std::string all = head + seq + "permit " + catch_all(head);
-    const std::string other =
-        lcase(t.commands[at.front()]).find(" permit ") != std::string::npos ? "deny " : "permit ";
-    out.push_back({"list let through", "\"" + all + "\" after the list's entries",
-                   with(t.commands, at.back() + 1, {all}), last == catch_all(head)});
-    out.push_back({"list kept", "\"" + head + seq + other + first + "\" under its first entry",
+    if (std::regex_match(t.commands[j], m, kEntry)) lists[m[1]].push_back(j);
+  for (const auto& [head, at] : lists) {
+    std::regex_match(t.commands[at.front()], m, kEntry);
+    const std::string kind = lcase(m[2].str()), first = m[5];
+    const std::string other = lcase(m[4].str()) == "permit" ? " deny " : " permit ";
+    const std::string all = kind == "access-list"
+                                ? std::stoi(head.substr(12)) < 100 ? "any" : "ip any any"
+                            : kind == "ip prefix-list"         ? "0.0.0.0/0 le 32"
+                            : kind == "ip as-path access-list" ? ".*"
+                                                               : "internet";
+    const std::string seq = kind == "ip prefix-list" ? " seq 4001" : "";
+    const bool ends_in_it = lcase(t.commands[at.back()]).ends_with(" permit " + all);
+    out.push_back({"list let through", "a catch-all after the entries of " + head,
+                   with(t.commands, at.back() + 1, {head + seq + " permit " + all}), ends_in_it});
+    out.push_back({"list kept", "the first entry's match under the other action in " + head,
                    with(t.commands, at.back() + 1, {head + seq + other + first}), true});
-    if (prefix)
-      out.push_back({"list let through", "the catch-all first in \"" + head + "\"",
-                     with(t.commands, at.back() + 1, {head + " seq 1 permit " + catch_all(head)}),
-                     false});
+    if (!seq.empty())
+      out.push_back({"list let through", "a catch-all first in " + head,
+                     with(t.commands, at.back() + 1, {head + " seq 1 permit " + all}), false});
   }
 }
 
