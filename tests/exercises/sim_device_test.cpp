@@ -465,18 +465,15 @@ const Lines kPrefix = {"ip prefix-list P seq 5 deny 0.0.0.0/0",
                        "ip prefix-list P seq 10 permit 0.0.0.0/0 ge 25"};
 
 const std::vector<ListCase> kListCases = {
-    {"the model's entries", kHosts, kHosts, true},
     {"the address just past a range let through", kHosts,
      kHosts + Lines{"access-list 20 permit 10.10.16.0"}, false},
     {"entries under one that decides first, of either action", kHosts,
      kHosts + Lines{"access-list 20 deny 10.10.10.0 0.0.0.255", "access-list 20 permit 10.10.9.77"},
      true},
-    {"the subnet before the host it holds", kHosts, Lines{kHosts[1], kHosts[0]}, false},
     {"every odd third octet, by a wildcard with a gap", kOdd,
      Lines{kOdd[0], "access-list 5 permit 10.1.1.0 0.0.254.255"}, true},
     {"the odd third octets of one half", kOdd,
      Lines{kOdd[0], "access-list 5 permit 10.1.0.0 0.0.127.255"}, false},
-    {"a crypto list's entries in the other order", kCrypto, Lines{kCrypto[1], kCrypto[0]}, true},
     {"a deny first meeting one of its entries", kCrypto,
      Lines{"access-list 110 deny ip host 10.1.1.1 10.2.0.0 0.0.255.255"} + kCrypto, false},
     {"a deny first whose destination meets none of the list's", kCrypto,

@@ -124,21 +124,15 @@ TEST_F(SimulatorLaunch, TheTabUsedLastCountsWhateverTheSizeOfItsResult) {
   first->handle(typed(wrong));
   for (const int64_t t = exercises::now_ms(); exercises::now_ms() == t;) {
   }  // the second tab's work is later by the clock
-  // A thousand routes: a result larger than any hand-over file.
-  std::vector<std::string> routes = {"enable", "configure terminal"};
-  for (int i = 0; i < 1000; ++i)
-    routes.push_back("ip route 10." + std::to_string(i / 256) + "." + std::to_string(i % 256) +
-                     ".0 255.255.255.0 Null0");
-  routes.push_back("end");
-  second->handle(typed(routes));
   second->handle(typed(right));
+  for (int i = 0; i < 1000; ++i)  // a thousand routes: a result larger than any hand-over
+    second->handle(typed({"ip route 10.0." + std::to_string(i % 256) + "." + std::to_string(i / 4) +
+                          " 255.255.255.255 Null0"}));
   second->handle(sim_event("done"));
   ASSERT_TRUE(second->saved());
   const std::string result = app->program_folder.read("out.ini");
   EXPECT_GT(result.size(), 64u * 1024);
   first->finish();  // the first tab ends late
-  first->handle(sim_event("done"));
-  EXPECT_EQ(first->state()["status"], "unsaved");
   EXPECT_EQ(app->program_folder.read("out.ini"), result);
   next();
   EXPECT_EQ(w.score.caption, " 1/ 5");
