@@ -11,10 +11,11 @@
 // removes that file when it presents anything else or the test ends. A program takes the
 // token it finds for its task when it starts (a program started for another task, or
 // once its task has gone, holds none that counts) and writes its result only while that
-// token stands, with the token and the time the learner last changed the work, never
+// token stands, with the token and the time the learner last changed the work first, never
 // over a result of the same token whose work was changed later. Grading counts a result
 // that names another token as none: a tab of an earlier task, or of an earlier
-// presentation of this one, cannot answer the task on screen.
+// presentation of this one, cannot answer the task on screen. The token is found wherever
+// it stands in a result of any size.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +64,7 @@ class TaskHold {
   bool on_screen() const;
 
   enum class Outcome { kWritten, kGone, kLaterWorkStands, kFailed };
-  // Writes `content` (the result's own sections) with the token and `used_ms` (when the
+  // Writes `content` (the result's own sections) after the token and `used_ms` (when the
   // learner last changed the work, in ms since 1970): by atomic replace where it can,
   // and not at all when the task has gone or the result there holds later work for the
   // same token. With kFailed, `error` says why neither folder could be written.

@@ -105,6 +105,7 @@ std::string first_prompt_of(std::string_view transcript);  // "" when it has non
 inline constexpr size_t kMaxLine = 512;
 inline constexpr size_t kMaxHistory = 100;
 inline constexpr size_t kMaxValue = 59;
+inline constexpr size_t kMaxBanner = 2048;  // bytes of a banner's text
 
 struct Model;
 struct Key;

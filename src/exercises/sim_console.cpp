@@ -182,8 +182,8 @@ void Console::leave_mode() {
 }
 
 std::string Console::feed(std::string_view line) {
-  if (line.size() > kMaxLine) return "% The line is too long; at most 512 characters are read.\n";
   if (!banner_.empty()) return banner_line(line);
+  if (line.size() > kMaxLine) return "% The line is too long; at most 512 characters are read.\n";
   const std::vector<std::string> words = split_words(line);
   if (words.empty()) return "";
   if (history_.size() >= kMaxHistory) history_.erase(history_.begin());
@@ -223,17 +223,25 @@ MatchResult Console::leave_for(MatchResult m, const std::vector<std::string>& wo
   return m;
 }
 
-// A line of a banner's text: the banner ends, and is set, at the line with its delimiter.
+// A line of a banner's text: the banner ends, and is set, at the line with its delimiter,
+// however long it ran; of its text the first kMaxBanner bytes are kept, and the console says
+// so when it cut more.
 std::string Console::banner_line(std::string_view line) {
-  if (banner_.size() < 4 * kMaxLine) banner_ += "\n" + std::string(line);
-  bool closed = false;
-  const std::string text = banner_text(banner_, &closed);
-  if (!closed) return "";
   const std::string delimiter = banner_.substr(0, banner_.starts_with("^C") ? 2 : 1);
+  const size_t end = line.find(delimiter);
+  banner_ += "\n" + std::string(line.substr(0, end));
+  // One byte past the bound is kept, to tell a cut banner from a full one.
+  banner_.resize(std::min(banner_.size(), delimiter.size() + kMaxBanner + 1));
+  if (end == std::string_view::npos) return "";
+  const std::string typed = banner_.substr(delimiter.size());
   banner_.clear();
+  const std::string text(utf8_head(typed, kMaxBanner));
   const MatchResult m =
       walk(mode_patterns("config"), split_words("banner motd " + delimiter + text + delimiter));
-  return m.fault == Fault::none ? run(*complete_walks(m).front(), false) : "";
+  const std::string out = m.fault == Fault::none ? run(*complete_walks(m).front(), false) : "";
+  if (text.size() == typed.size()) return out;
+  return out + "% The banner ran past " + std::to_string(kMaxBanner) +
+         " characters: it is kept cut there.\n";
 }
 
 }  // namespace pv::sim

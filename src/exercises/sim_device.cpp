@@ -20,6 +20,8 @@ constexpr size_t kMaxLines = 1024;
 constexpr size_t kMaxExecuted = 1024;
 constexpr size_t kVtyLines = 16;
 constexpr std::string_view kFull = "% The configuration is full; remove settings to add more.\n";
+constexpr std::string_view kRunFull =
+    "% The console keeps no more commands run, so this one does not count; Reset starts over.\n";
 
 bool has_line(const Section& s, std::string_view identity, std::string_view text = {}) {
   return std::any_of(s.lines.begin(), s.lines.end(), [&](const Line& l) {
@@ -254,24 +256,29 @@ std::string Console::run(const Walk& typed, bool negated) {
   if (p.spec->mode == "exec" || p.spec->mode == "priv") {
     const std::string command = join(named(p, walk, Names::full));
     if (p.words[0] == "undebug") stop_debugging(dev_, command);
-    // An exec command counts as run, in each of the forms it may be checked in.
+    // An exec command counts as run, in each of the forms it may be checked in; once the
+    // record is full the console says that it does not.
+    std::string full;
     for (const Walk* w : {&typed, &walk})
       for (Names how : {Names::typed, Names::brief, Names::full}) {
         const std::string key =
             "executed_" + result_key(join(named(patterns()[w->pattern], *w, how)));
-        if (dev_.executed.size() < kMaxExecuted &&
-            std::none_of(dev_.executed.begin(), dev_.executed.end(),
-                         [&](const Executed& e) { return e.key == key; }))
+        if (std::any_of(dev_.executed.begin(), dev_.executed.end(),
+                        [&](const Executed& e) { return e.key == key; }))
+          continue;
+        if (dev_.executed.size() < kMaxExecuted)
           dev_.executed.push_back(Executed{key, command});
+        else
+          full = std::string(kRunFull);
       }
     if (p.enters()) {
       mode_ = std::string(p.spec->enters);
-      return "";
+      return full;
     }
     // The banks write this one with the short interface names ("show interfaces fa0/5 ...").
     const std::string brief = join(named(p, walk, Names::brief));
     note(Command{brief, "executed_" + result_key(brief), "", false});
-    return priv_output(dev_, p, named(p, walk, Names::full));
+    return full + priv_output(dev_, p, named(p, walk, Names::full));
   }
   if (p.enters()) return enter(p, walk, negated);
   // In a list's own mode "no" takes one entry away, not the list.

@@ -152,6 +152,8 @@ void SimProgram::line(const nlohmann::json& event) {
     print(echo + console_->feed(typed));
     from = end + 1;
   }
+  if (from < text.size())
+    print("% Only the first " + std::to_string(kMaxPastedLines) + " lines of a paste are typed.\n");
   touched();
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "exercises/sim_device.hpp"
+#include "exercises/sim_lists.hpp"
 #include "exercises/sim_parse.hpp"
 #include "platform/vbtext.hpp"
 
@@ -106,63 +107,6 @@ void line_keys(std::vector<Key>& out, const Section* section, const Line& line) 
   }
 }
 
-// An access-list entry's action and the addresses it matches (address, wildcard).
-struct Entry {
-  std::string action;
-  std::vector<std::pair<uint32_t, uint32_t>> matches;
-  bool known = true;
-};
-
-Entry entry_of(const std::string& identity, const std::string& list) {
-  std::vector<std::string> w = split_words(identity.substr(std::min(list.size(), identity.size())));
-  Entry e;
-  if (w.empty()) return e;
-  e.action = w[0];
-  for (size_t i = w.size() > 1 && w[1] == "ip" ? 2 : 1; i < w.size(); ++i) {
-    if (w[i] == "any") {
-      e.matches.emplace_back(0, 0xFFFFFFFFu);
-    } else if (w[i] == "host" && i + 1 < w.size() && is_address(w[i + 1])) {
-      e.matches.emplace_back(address_value(w[++i]), 0);
-    } else if (is_address(w[i]) && i + 1 < w.size() && is_address(w[i + 1])) {
-      e.matches.emplace_back(address_value(w[i]), address_value(w[i + 1]));
-      ++i;
-    } else {
-      e.known = false;
-    }
-  }
-  return e;
-}
-
-// Two entries some packet (or route) meets both; unknown matches are taken to overlap.
-bool overlap(const Entry& a, const Entry& b) {
-  if (!a.known || !b.known || a.matches.size() != b.matches.size()) return true;
-  for (size_t i = 0; i < a.matches.size(); ++i) {
-    const auto [x, wx] = a.matches[i];
-    const auto [y, wy] = b.matches[i];
-    if (((x ^ y) & ~wx & ~wy) != 0) return false;
-  }
-  return true;
-}
-
-// Whether the entry at `at` of a list means what it means in the model's list: every
-// entry of the other action that overlaps it stands before it exactly where the model's
-// does (an entry the model lacks counts as standing after it there).
-bool order_holds(const std::vector<std::string>& mine, size_t at,
-                 const std::vector<std::string>& model, const std::string& list) {
-  const auto in_model = [&](const std::string& e) {
-    return static_cast<size_t>(std::find(model.begin(), model.end(), e) - model.begin());
-  };
-  const size_t model_at = in_model(mine[at]);
-  if (model_at == model.size()) return true;
-  const Entry e = entry_of(mine[at], list);
-  for (size_t j = 0; j < mine.size(); ++j) {
-    const Entry f = entry_of(mine[j], list);
-    if (j == at || f.action == e.action || !overlap(e, f)) continue;
-    if ((j < at) != (in_model(mine[j]) < model_at)) return false;
-  }
-  return true;
-}
-
 // The keys of a line; a "no" that removes a set of entries ("no ip route 10.0.0.0
 // 255.0.0.0") also stands for each removal of the model's it takes in.
 void keys_of(std::vector<Key>& out, const Section* section, const Line& line, const Model* model) {
@@ -172,13 +116,6 @@ void keys_of(std::vector<Key>& out, const Section* section, const Line& line, co
   for (const auto& [place, removal] : model->removals)
     if (place == where && removal.identity.starts_with(line.identity + " "))
       line_keys(out, section, removal);
-}
-
-std::map<std::string, std::vector<std::string>> lists_of(const std::vector<Line>& lines) {
-  std::map<std::string, std::vector<std::string>> out;
-  for (const Line& l : lines)
-    if (!l.list.empty()) out[l.list].push_back(l.identity);
-  return out;
 }
 
 }  // namespace
@@ -197,16 +134,15 @@ std::vector<Key> configuration_keys(const Device& dev, const Model* model) {
   std::vector<Line> global = dev.global;
   const std::string name = "hostname " + dev.hostname;
   global.insert(global.begin(), Line{name, "hostname", "", name});
-  const auto lists = lists_of(dev.global);
-  for (const Line& line : global) {
-    if (model != nullptr && !line.list.empty() && model->lists.contains(line.list)) {
-      const std::vector<std::string>& mine = lists.at(line.list);
-      const size_t at =
-          static_cast<size_t>(std::find(mine.begin(), mine.end(), line.identity) - mine.begin());
-      if (!order_holds(mine, at, model->lists.at(line.list), line.list)) continue;
-    }
-    keys_of(all, nullptr, line, model);
-  }
+  // A list the model has counts only where it lets through what the model's does.
+  std::set<std::string> unlike;
+  if (model != nullptr)
+    for (const auto& [list, entries] : lists_of(dev.global))
+      if (const auto it = model->lists.find(list);
+          it != model->lists.end() && !same_effect(entries, it->second))
+        unlike.insert(list);
+  for (const Line& line : global)
+    if (!unlike.contains(list_of_line(line))) keys_of(all, nullptr, line, model);
   for (const Section& s : graded_sections(dev)) {
     const std::string place = "\n" + s.identity;
     all.push_back(Key{"executed_" + result_key(s.header), "true", place});

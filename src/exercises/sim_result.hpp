@@ -19,8 +19,8 @@ struct Key {
 };
 
 // What the model transcript leaves on its device: the places of each key, the entries of
-// each ordered list in order, what it removes, and the command the task asks for (the
-// model's last).
+// each list (access, prefix and pattern lists) as they stand, what it removes, and the
+// command the task asks for (the model's last).
 struct Model {
   std::map<std::string, std::set<std::string>> places;
   std::map<std::string, std::vector<std::string>> lists;
@@ -29,8 +29,8 @@ struct Model {
 };
 
 // The keys of the configuration, in order. With a model, a key the model has counts only
-// where the model has it, and an access-list entry only where the order of the list means
-// for it what the model's order means.
+// where the model has it, and the entries of a list the model has only where the list
+// permits and denies what the model's does.
 std::vector<Key> configuration_keys(const Device& dev, const Model* model);
 
 // Text as a result key: lower case, blanks and the characters INI files give a meaning to

@@ -193,7 +193,7 @@ async function finish(run, name) {
   assert.match(instruction, run.task.instruction);
   assert.match(
     readFileSync(RESULT, "utf8"),
-    /^\[Answer\]\r\nresult=Success\r\n\[exercise\]\r\nused=\d+\r\n$/,
+    /^\[exercise\]\r\nused=\d+\r\n\[Answer\]\r\nresult=Success\r\n$/,
   );
   assert.deepEqual(run.errors, []);
   await run.browser.close();

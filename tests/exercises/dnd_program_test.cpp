@@ -35,9 +35,10 @@ TEST(DndProgram, GradesDoneOnceAndWritesTheResultWhereItCan) {
     EXPECT_TRUE(p.saved());
     EXPECT_EQ(p.state()["message"], "Your answer is saved. Return to the test and click Next.");
     const TempFolder& where = std::string(c.in) == "program" ? f.program : f.current;
-    EXPECT_TRUE(where.read("out.ini").starts_with(std::string("[Answer]\r\nresult=") +
-                                                  (c.right ? "Success" : "Failure") +
-                                                  "\r\n[exercise]\r\nused="));
+    // The token section first, where a reader finds it at once.
+    EXPECT_TRUE(where.read("out.ini").starts_with("[exercise]\r\nused="));
+    EXPECT_TRUE(where.read("out.ini").ends_with(std::string("\r\n[Answer]\r\nresult=") +
+                                                (c.right ? "Success" : "Failure") + "\r\n"));
     EXPECT_FALSE((&where == &f.program ? f.current : f.program).exists("out.ini"));
     p.handle(done_event(solution_of(*e)));  // a second Done changes nothing
     EXPECT_EQ(where.read("out.ini").find("Success") != std::string::npos, c.right);

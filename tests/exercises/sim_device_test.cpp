@@ -10,6 +10,7 @@
 
 #include "exercises/sim.hpp"
 #include "exercises/sim_parse.hpp"
+#include "exercises/sim_result.hpp"
 #include "exercises/sim_show.hpp"
 #include "exercises/sim_tasks.hpp"
 
@@ -248,6 +249,14 @@ const std::vector<Rule> kRules = {
       "ip address 10.1.1.1 255.255.255.0"},
      {"vlan10_name=Sales", "vlan1_name=Office", "interface_vlan10_ip=10.1.10.1 255.255.255.0",
       "interface_vlan1_ip=10.1.1.1 255.255.255.0"}},
+    {"a setting typed after going back to an earlier section stands in that one",
+     "3550",
+     {"interface fa0/1", "interface fa0/2", "interface fa0/1", "description Uplink", "vlan 10",
+      "vlan 20", "vlan 10", "name Sales", "line vty 0 4", "line vty 5 15", "line vty 0 4",
+      "password R3mote", "interface fa0/3", "interface fa0/2", "speed 100"},
+     {"interface_fa0/1_description=Uplink", "!interface_fa0/2_description", "vlan10_name=Sales",
+      "!vlan20_name", "line_vty0_4_password=R3mote", "!line_vty5_15_password",
+      "interface_fa0/2_speed=100", "!interface_fa0/3_speed"}},
     {"Fa0/5, fastethernet 0/5 and FASTETHERNET0/5 are one section",
      "3550",
      {"interface Fa0/5", "description Printer", "interface fastethernet 0/5",
@@ -420,6 +429,80 @@ TEST(SimulatorDevice, EachRuleHolds) {
       else
         EXPECT_EQ(count_of(ini, "\n" + want + "\r\n"), 1u) << want << "\n" << ini;
     }
+  }
+}
+
+}  // namespace
+}  // namespace pv::sim
+
+namespace pv::sim {
+namespace {
+
+// A list the model has counts where it lets through what the model's does: the learner types
+// the model's entries (in any order) and others; the model's first entry's key stands exactly
+// when the lists permit and deny alike.
+struct ListCase {
+  std::string name;
+  std::vector<std::string> model, typed;
+  bool alike;
+};
+
+using Lines = std::vector<std::string>;
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Lines kHosts = {"access-list 20 deny host 10.10.9.77",
+                      "access-list 20 permit 10.10.8.0 0.0.7.255"};
+const Lines kOdd = {"access-list 5 deny 10.1.0.0 0.0.254.255",
+                    "access-list 5 permit 10.1.0.0 0.0.255.255"};
+const Lines kCrypto = {"access-list 110 permit ip 10.1.0.0 0.0.255.255 10.2.0.0 0.0.255.255",
+                       "access-list 110 permit ip 10.1.0.0 0.0.255.255 10.3.0.0 0.0.255.255"};
+const Lines kTelnet = {"access-list 101 deny tcp any host 10.0.0.1 eq 23",
+                       "access-list 101 permit ip any any"};
+const Lines kPrefix = {"ip prefix-list P seq 5 deny 0.0.0.0/0",
+                       "ip prefix-list P seq 10 permit 0.0.0.0/0 ge 25"};
+
+const std::vector<ListCase> kListCases = {
+    {"the address just past a range let through", kHosts,
+     kHosts + Lines{"access-list 20 permit 10.10.16.0"}, false},
+    {"every odd third octet, by a wildcard with a gap", kOdd,
+     Lines{kOdd[0], "access-list 5 permit 10.1.1.0 0.0.254.255"}, true},
+    {"the odd third octets of one half", kOdd,
+     Lines{kOdd[0], "access-list 5 permit 10.1.0.0 0.0.127.255"}, false},
+    {"a deny first whose destination meets none of the list's", kCrypto,
+     Lines{"access-list 110 deny ip 10.1.0.0 0.0.255.255 10.4.0.0 0.0.255.255"} + kCrypto, true},
+    {"a deny first crossing a permit: a wider source, a narrower destination", kCrypto,
+     Lines{"access-list 110 deny ip any 10.2.5.0 0.0.0.255"} + kCrypto, false},
+    {"another protocol to the port kept out", kTelnet,
+     Lines{"access-list 101 deny udp any host 10.0.0.1 eq 23"} + kTelnet, false},
+    {"the port kept out for one source again", kTelnet,
+     Lines{kTelnet[0], "access-list 101 deny tcp host 10.9.0.1 host 10.0.0.1 eq 23", kTelnet[1]},
+     true},
+    {"a prefix list typed from its last entry", kPrefix, Lines{kPrefix[1], kPrefix[0]}, true},
+    {"the lengths up to just short of the range kept out first", kPrefix,
+     kPrefix + Lines{"ip prefix-list P seq 3 deny 10.0.0.0/8 le 24"}, true},
+    {"the lengths up to the range's first kept out first", kPrefix,
+     kPrefix + Lines{"ip prefix-list P seq 3 deny 10.0.0.0/8 le 25"}, false},
+    {"a pattern denied after it is let through, and a deny at the end",
+     {"ip as-path access-list 1 permit ^$"},
+     {"ip as-path access-list 1 permit ^$", "ip as-path access-list 1 deny ^$",
+      "ip as-path access-list 1 deny _65099_"},
+     true},
+};
+
+TEST(SimulatorDevice, AListTheModelHasCountsWhereItLetsThroughWhatTheModelsDoes) {
+  for (const ListCase& l : kListCases) {
+    SCOPED_TRACE(l.name);
+    std::string transcript;
+    for (const std::string& line : l.model) transcript += "R1(config)#" + line + "\n";
+    Console c("R1(config)#", "", transcript);
+    for (const std::string& line : l.typed) EXPECT_EQ(c.feed(line), "") << line;
+    const std::string ini = c.result_ini();
+    EXPECT_EQ(count_of(ini, "\n" + result_key("executed_" + l.model[0]) + "=true"),
+              l.alike ? 1u : 0u)
+        << ini;
   }
 }
 

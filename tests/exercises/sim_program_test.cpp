@@ -47,7 +47,8 @@ TEST(SimProgram, ATaskTypedInIsWrittenAtDoneWhereItCanBe) {
     ASSERT_TRUE(p.saved()) << p.state()["message"];
     EXPECT_EQ(p.state()["message"], "Your work is saved. Return to the test and click Next.");
     const std::string ini = (read_only ? t.current : t.program).read("out.ini");
-    EXPECT_TRUE(ini.starts_with("[general]\r\n")) << ini;
+    EXPECT_TRUE(ini.starts_with("[exercise]\r\n")) << ini;  // the token first
+    EXPECT_NE(ini.find("\r\n[general]\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("\r\nhostname=Access1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("executed_hostname_access1=true"), std::string::npos) << ini;
     EXPECT_EQ((read_only ? t.program : t.current).exists("out.ini"), false);
@@ -160,6 +161,11 @@ TEST(SimProgram, LongLinesManyCommandsAndForeignEventsStayBounded) {
   // A paste of several lines is typed line by line.
   p.handle(sim_event("line", "enable\r\nconfigure terminal\nhostname Access1"));
   EXPECT_EQ(p.state()["prompt"], "Access1(config)#");
+  std::string many;  // and up to a bound, said on the console
+  for (int i = 0; i < 1005; ++i) many += "hostname H" + std::to_string(i) + "\n";
+  p.handle(sim_event("line", many));
+  EXPECT_EQ(p.state()["prompt"], "H999(config)#");
+  EXPECT_NE(screen(p).find("% Only the first 1000 lines of a paste are typed."), std::string::npos);
   for (const nlohmann::json& bad :
        {nlohmann::json::array({{{"type", "format"}}}), nlohmann::json::array({{{"type", "line"}}}),
         nlohmann::json::array({{{"type", "line"}, {"text", 5}}})})

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,40 @@ void last_check_variants(const Task& t, std::vector<Variant>& out) {
   out.push_back({"another value", "\"" + line + "\" in place of the model's", wrong, false});
 }
 
+// Each list the model builds, after its last entry: with a catch-all permit, which lets
+// through what the model's list keeps out (fails, unless the list ends in it already); with
+// its first entry's match under the other action, which changes nothing (passes); a prefix
+// list also with the catch-all first (fails).
+void list_variants(const Task& t, std::vector<Variant>& out) {
+  static const std::regex kEntry(
+      R"(^((access-list|ip prefix-list|ip as-path access-list|ip community-list) \S+)( seq \d+)? )"
+      R"((permit|deny) (.*)$)",
+      std::regex::icase);
+  std::map<std::string, std::vector<size_t>> lists;  // the commands adding each list's entries
+  std::smatch m;
+  for (size_t j = 0; j < t.commands.size(); ++j)
+    if (std::regex_match(t.commands[j], m, kEntry)) lists[m[1]].push_back(j);
+  for (const auto& [head, at] : lists) {
+    std::regex_match(t.commands[at.front()], m, kEntry);
+    const std::string kind = lcase(m[2].str()), first = m[5];
+    const std::string other = lcase(m[4].str()) == "permit" ? " deny " : " permit ";
+    const std::string all = kind == "access-list"
+                                ? std::stoi(head.substr(12)) < 100 ? "any" : "ip any any"
+                            : kind == "ip prefix-list"         ? "0.0.0.0/0 le 32"
+                            : kind == "ip as-path access-list" ? ".*"
+                                                               : "internet";
+    const std::string seq = kind == "ip prefix-list" ? " seq 4001" : "";
+    const bool ends_in_it = lcase(t.commands[at.back()]).ends_with(" permit " + all);
+    out.push_back({"list let through", "a catch-all after the entries of " + head,
+                   with(t.commands, at.back() + 1, {head + seq + " permit " + all}), ends_in_it});
+    out.push_back({"list kept", "the first entry's match under the other action in " + head,
+                   with(t.commands, at.back() + 1, {head + seq + other + first}), true});
+    if (!seq.empty())
+      out.push_back({"list let through", "a catch-all first in " + head,
+                     with(t.commands, at.back() + 1, {head + " seq 1 permit " + all}), false});
+  }
+}
+
 TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplaced) {
   const std::vector<Task> tasks = all_tasks();
   ASSERT_EQ(tasks.size(), 121u);
@@ -226,6 +261,7 @@ TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplace
     mended_variants(t, variants);
     broken_variants(t, variants);
     last_check_variants(t, variants);
+    list_variants(t, variants);
     for (const Variant& v : variants) {
       EXPECT_EQ(passes(t, v.commands), v.passes) << v.what << "\n" << result_of(t, v.commands);
       ++cases[v.kind];
@@ -257,6 +293,13 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
       {"no shutdown", "Access1(config-if)#", ""},
       {"do sh int fa0/5", "Access1(config-if)#", "switchport access vlan 10"},
       {"do conf t", "Access1(config-if)#", "Not understood"},
+      // A banner ends at its delimiter, however long it ran, and says when it was cut.
+      {"banner motd %", "", "End it with the character '%'"},
+      {std::string(500, 'b'), "", ""},
+      {std::string(1000, 'b'), "", ""},
+      {std::string(500, 'b'), "", ""},
+      {std::string(500, 'b'), "", ""},
+      {"b% ignored", "Access1(config)#", "ran past 2048 characters"},
       {"banner motd #", "", "End it with the character '#'"},
       {"exit", "", ""},
       {"Welcome# ignored", "Access1(config)#", ""},
@@ -361,6 +404,11 @@ TEST(SimulatorConsole, TenThousandCommandsStayBounded) {
     EXPECT_LE(line.size() - std::min(line.size(), line.find('=') + 1), kMaxValue);
   c.ctrl_z();
   EXPECT_EQ(c.prompt(), "Router#");
+  // Commands run are kept up to a bound; past it the console says one does not count.
+  std::string out;
+  for (int i = 0; i < 2000; ++i)
+    out = c.feed("ping 10.9." + std::to_string(i / 256) + "." + std::to_string(i % 256));
+  EXPECT_NE(out.find("this one does not count"), std::string::npos) << out;
 }
 
 }  // namespace

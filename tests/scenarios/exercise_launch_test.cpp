@@ -126,7 +126,7 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
   back();  // a Failure grades the same task wrong
   ASSERT_EQ(g().widget_kind, "Drag_Drop");
   launch_and_answer(false);
-  EXPECT_EQ(app->program_folder.read("out.ini").rfind("[Answer]\r\nresult=Failure\r\n", 0), 0u);
+  EXPECT_TRUE(app->program_folder.read("out.ini").ends_with("\r\n[Answer]\r\nresult=Failure\r\n"));
   next();
   EXPECT_EQ(w.score.caption, " 0/ 4");
   EXPECT_FALSE(result_left());
@@ -137,7 +137,7 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
   app->files->deny_writes_in(app->program_folder.path());
   launch_and_answer(true);
   EXPECT_FALSE(app->program_folder.exists("out.ini"));
-  EXPECT_EQ(app->current.read("out.ini").rfind("[Answer]\r\nresult=Success\r\n", 0), 0u);
+  EXPECT_TRUE(app->current.read("out.ini").ends_with("\r\n[Answer]\r\nresult=Success\r\n"));
   next();
   EXPECT_EQ(w.score.caption, " 1/ 4");
   EXPECT_FALSE(result_left());
@@ -190,7 +190,7 @@ TEST_F(ExerciseLaunch, OnlyTheTabUsedLastForTheTaskOnScreenAnswersIt) {
   const auto again = launch();
   again->handle(done_event(wrong_placement(e)));
   closed.finish();
-  EXPECT_EQ(app->program_folder.read("out.ini").rfind("[Answer]\r\nresult=Failure\r\n", 0), 0u);
+  EXPECT_TRUE(app->program_folder.read("out.ini").ends_with("\r\n[Answer]\r\nresult=Failure\r\n"));
   next();
   EXPECT_EQ(w.score.caption, " 1/ 5");
 

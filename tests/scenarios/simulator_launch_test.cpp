@@ -60,6 +60,12 @@ class SimulatorLaunch : public TestRun {
     EXPECT_TRUE(program.saved()) << program.state()["message"];
   }
 
+  // A program started by the launch button, as the launcher starts it.
+  std::unique_ptr<SimProgram> launch() {
+    press(window().cmd_buttons[2]);
+    return std::make_unique<SimProgram>(app->shell->started.back()[1], *app->files);
+  }
+
   bool result_left() {
     return app->current.exists("out.ini") || app->program_folder.exists("out.ini");
   }
@@ -102,6 +108,43 @@ TEST_F(SimulatorLaunch, TheLearnersConfigurationIsGradedAtNextWhereverItWasWritt
   next();
   EXPECT_EQ(w.score.caption, " 1/ 5");
   EXPECT_EQ(app->error_log().find("quest3"), std::string::npos);
+}
+
+// Of two tabs of one task the one used last counts, however large its result: the other,
+// ending late, writes nothing over it. A result of another showing answers nothing, however
+// large and wherever its token stands.
+TEST_F(SimulatorLaunch, TheTabUsedLastCountsWhateverTheSizeOfItsResult) {
+  quest& w = start_test();
+  for (int i = 0; i < 4; ++i) next();
+  ASSERT_EQ(g().widget_kind, "Sim");
+  const auto first = launch(), second = launch();
+  const std::vector<std::string> right = commands_of(app->current.read("sim_showme.txt"));
+  std::vector<std::string> wrong = right;
+  wrong.back() = "switchport access vlan 20";
+  first->handle(typed(wrong));
+  for (const int64_t t = exercises::now_ms(); exercises::now_ms() == t;) {
+  }  // the second tab's work is later by the clock
+  second->handle(typed(right));
+  for (int i = 0; i < 1000; ++i)  // a thousand routes: a result larger than any hand-over
+    second->handle(typed({"ip route 10.0." + std::to_string(i % 256) + "." + std::to_string(i / 4) +
+                          " 255.255.255.255 Null0"}));
+  second->handle(sim_event("done"));
+  ASSERT_TRUE(second->saved());
+  const std::string result = app->program_folder.read("out.ini");
+  EXPECT_GT(result.size(), 64u * 1024);
+  first->finish();  // the first tab ends late
+  EXPECT_EQ(app->program_folder.read("out.ini"), result);
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
+
+  // Shown again: a large result naming another token after its work is none.
+  back();
+  std::string stale = "[general]\r\nhostname=Access1\r\ninterface_fa0/5_access_vlan=10\r\n";
+  while (stale.size() < 128 * 1024)
+    stale += "executed_ip_route_" + std::to_string(stale.size()) + "=true\r\n";
+  app->program_folder.write("out.ini", stale + "[exercise]\r\ntoken=0\r\n");
+  next();
+  EXPECT_EQ(w.score.caption, " 0/ 5");
 }
 
 }  // namespace
