@@ -137,14 +137,15 @@ TEST_F(SimulatorLaunch, TheTabUsedLastCountsWhateverTheSizeOfItsResult) {
   next();
   EXPECT_EQ(w.score.caption, " 1/ 5");
 
-  // Shown again: a large result naming another token after its work is none.
+  // Shown again: a large, wrong result naming another token after its work is none, so the
+  // task keeps its grade.
   back();
-  std::string stale = "[general]\r\nhostname=Access1\r\ninterface_fa0/5_access_vlan=10\r\n";
+  std::string stale = "[general]\r\nhostname=Access1\r\ninterface_fa0/5_access_vlan=20\r\n";
   while (stale.size() < 128 * 1024)
     stale += "executed_ip_route_" + std::to_string(stale.size()) + "=true\r\n";
   app->program_folder.write("out.ini", stale + "[exercise]\r\ntoken=0\r\n");
   next();
-  EXPECT_EQ(w.score.caption, " 0/ 5");
+  EXPECT_EQ(w.score.caption, " 1/ 5");
 }
 
 }  // namespace
