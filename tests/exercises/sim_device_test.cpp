@@ -20,6 +20,8 @@ namespace {
 std::string sample_value(const std::string& param, bool second) {
   if (param == "<num>") return second ? "2" : "1";
   if (param == "<ip>") return second ? "10.0.0.2" : "10.0.0.1";
+  if (param == "<prefix>") return second ? "10.2.0.0/16" : "10.1.0.0/16";
+  if (param == "<ipv6>") return second ? "2001:db8::2/64" : "2001:db8::1/64";
   if (param == "<match>") return second ? "host 10.0.0.2" : "host 10.0.0.1";
   if (param == "<if>") return second ? "Loopback2" : "Loopback1";
   if (param == "<word>") return second ? "w2" : "w1";
@@ -81,8 +83,6 @@ bool erases(const Typed& first, const std::string& second) {
 // The commands that share a setting and so replace each other, and the one-way erasures
 // of the device's rules. Any erasure the scan finds outside these is a fault.
 const std::vector<std::vector<std::string>> kSameSetting = {
-    {"encapsulation | frame-relay", "encapsulation | hdlc", "encapsulation | ppp",
-     "encapsulation | dot1q <num>"},
     {"duplex | auto", "duplex | full", "duplex | half"},
     {"speed <num>", "speed | auto"},
     {"frame-relay intf-type | dce", "frame-relay intf-type | dte"},
@@ -91,7 +91,7 @@ const std::vector<std::vector<std::string>> kSameSetting = {
     {"ip ospf authentication", "ip ospf authentication | message-digest"},
     {"ip ospf network | broadcast", "ip ospf network | non-broadcast",
      "ip ospf network | point-to-multipoint", "ip ospf network | point-to-point"},
-    {"keepalive", "keepalive <num>", "keepalive <num> <num>"},
+    {"~keepalive", "~keepalive <num>", "~keepalive <num> <num>"},
     {"ppp authentication | chap", "ppp authentication | pap"},
     {"switchport mode | access", "switchport mode | dynamic auto",
      "switchport mode | dynamic desirable", "switchport mode | trunk"},
@@ -102,36 +102,66 @@ const std::vector<std::vector<std::string>> kSameSetting = {
      "switchport trunk encapsulation | negotiate"},
     {"tunnel mode | gre ip", "tunnel mode | gre multipoint", "tunnel mode | ipv6ip"},
     {"authentication | pre-share", "authentication | rsa-sig"},
-    {"encryption | 3des", "encryption | aes", "encryption | des"},
     {"hash | md5", "hash | sha"},
     {"exec-timeout <num>", "exec-timeout <num> <num>"},
-    {"login", "login | local"},
+    {"~login", "login | local"},
+    {"password <word>", "password 0 <word>"},
     {"aggregate-address <ip> <ip> |", "aggregate-address <ip> <ip> | summary-only"},
-    {"ip prefix-list <word> seq <num> | deny <word>",
-     "ip prefix-list <word> seq <num> | deny <word> ge <num>",
-     "ip prefix-list <word> seq <num> | deny <word> le <num>",
-     "ip prefix-list <word> seq <num> | permit <word>",
-     "ip prefix-list <word> seq <num> | permit <word> ge <num>",
-     "ip prefix-list <word> seq <num> | permit <word> ge <num> le <num>",
-     "ip prefix-list <word> seq <num> | permit <word> ge <num> le 32",
-     "ip prefix-list <word> seq <num> | permit <word> le <num>"},
+    {"ip prefix-list <word> seq <num> | deny <prefix>",
+     "ip prefix-list <word> seq <num> | deny <prefix> ge <num>",
+     "ip prefix-list <word> seq <num> | deny <prefix> le <num>",
+     "ip prefix-list <word> seq <num> | deny <prefix> ge <num> le <num>",
+     "ip prefix-list <word> seq <num> | deny <prefix> ge <num> le 32",
+     "ip prefix-list <word> seq <num> | permit <prefix>",
+     "ip prefix-list <word> seq <num> | permit <prefix> ge <num>",
+     "ip prefix-list <word> seq <num> | permit <prefix> ge <num> le <num>",
+     "ip prefix-list <word> seq <num> | permit <prefix> ge <num> le 32",
+     "ip prefix-list <word> seq <num> | permit <prefix> le <num>"},
     {"ip domain name <word>", "ip domain-name <word>"},
     {"mpls ldp router-id <if>", "mpls ldp router-id <if> force"},
     {"enable secret <word>", "enable secret 0 <word>"},
     {"crypto isakmp key | <word> | address <ip>", "crypto isakmp key 0 | <word> | address <ip>"},
+    {"crypto isakmp key | <word> | address <ip> <ip>",
+     "crypto isakmp key 0 | <word> | address <ip> <ip>"},
+    {"enable password <word>", "enable password 0 <word>"},
+    {"ip ospf authentication-key <word>", "ip ospf authentication-key 0 <word>"},
+    {"ip ospf message-digest-key <num> | md5 <word>",
+     "ip ospf message-digest-key <num> | md5 0 <word>"},
+    {"neighbor <ip> password | <word>", "neighbor <ip> password | 0 <word>"},
+    {"ppp pap sent-username <word> password <word>",
+     "ppp pap sent-username <word> password 0 <word>"},
+    {"encapsulation | frame-relay", "encapsulation | frame-relay ietf", "encapsulation | hdlc",
+     "encapsulation | ppp", "encapsulation | dot1q <num>"},
+    {"encryption | 3des", "encryption | aes", "encryption | aes 128", "encryption | aes 192",
+     "encryption | aes 256", "encryption | des"},
     {"spanning-tree mode | mst", "spanning-tree mode | pvst", "spanning-tree mode | rapid-pvst"},
     {"vtp mode | client", "vtp mode | server", "vtp mode | transparent"},
     {"username <word> | password <word>", "username <word> | password 0 <word>",
-     "username <word> | secret <word>"},
+     "username <word> | secret <word>", "username <word> | secret 0 <word>"},
 };
 const std::set<std::pair<std::string, std::string>> kRuleErasures = {
     {"ip address <ip> <ip>", "ip vrf forwarding <word>"},
 };
+// The settings whose "no" takes those that depend on them: the neighbor's with its AS.
+const std::map<std::string, std::string> kHeads = {
+    {"neighbor <ip> remote-as | <num>", "neighbor <ip> "},
+};
+
+// Whether the "no" form of `b` takes `a` with it: a removal of a set (no neighbor <ip>)
+// takes what it names, a head what depends on it.
+bool takes_along(const Pattern& a, const Pattern& b) {
+  const std::string_view pattern = a.spec->pattern;
+  const std::string words = join(b.words) + " ";
+  if (b.removal_only && (pattern.starts_with(words) || pattern.substr(1).starts_with(words)))
+    return true;
+  const auto head = kHeads.find(std::string(b.spec->pattern));
+  return head != kHeads.end() && pattern.starts_with(head->second);
+}
 
 // Two commands the device keeps in one form ("ip domain lookup" as "ip domain-lookup").
 bool one_form(const Pattern& a, const Pattern& b) {
   const auto kept = [](const Pattern& p) {
-    return p.spec->stored.empty() ? p.spec->pattern : p.spec->stored;
+    return p.spec->stored.empty() ? join(p.words) : std::string(p.spec->stored);
   };
   return kept(a) == kept(b);
 }
@@ -164,6 +194,7 @@ TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
   ASSERT_GT(lines.size(), 150u);
   int pairs = 0;
   for (const Pattern* a : lines) {
+    if (a->removal_only) continue;  // no command of its own
     const std::string mode =
         a->spec->mode == "config-subif" ? "config-if" : std::string(a->spec->mode);
     ASSERT_TRUE(kModeEntry.contains(mode)) << mode;
@@ -185,11 +216,12 @@ TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
       if (a == b || b->spec->mode != a->spec->mode) continue;
       ++pairs;
       const bool shared = intended(std::string(a->spec->pattern), std::string(b->spec->pattern));
-      EXPECT_EQ(erases(first, sample(*b, true)), shared)
+      // One kept in the same form ("encryption aes 128" as "encryption aes") replaces nothing.
+      EXPECT_EQ(erases(first, sample(*b, true)), shared && !one_form(*a, *b))
           << "\"" << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
       // Its "no" form takes away what it would replace, and nothing else.
       EXPECT_EQ(erases(first, "no " + sample(*b, true)),
-                shared || one_form(*a, *b) || one_list(*a, *b))
+                shared || one_form(*a, *b) || one_list(*a, *b) || takes_along(*a, *b))
           << "\"no " << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
     }
   }
@@ -209,9 +241,10 @@ TEST(SimulatorDevice, EveryStoredFormIsACommand) {
         text.replace(at, 3, values[i]);
     for (const auto& [mark, value] : {std::pair{"{list}", "1"}, std::pair{"{next}", "5"}})
       if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 6, value);
-    // A list's own mode keeps its entries as global commands.
-    const std::string mode = p.spec->mode.ends_with("-nacl") ? "config" : std::string(p.spec->mode);
-    const MatchResult m = walk(mode_patterns(mode), split_words(text));
+    // A list's own mode and the VLAN database keep their settings as global commands.
+    const bool global = p.spec->mode.ends_with("-nacl") || p.spec->mode == "vlan";
+    const MatchResult m =
+        walk(mode_patterns(global ? "config" : std::string(p.spec->mode)), split_words(text));
     EXPECT_EQ(m.fault, Fault::none) << p.spec->stored;
   }
 }
@@ -266,14 +299,15 @@ const std::vector<Rule> kRules = {
      {"access-list 20 deny host 10.10.9.77", "access-list 21 permit any", "no access-list 20",
       "access-list 22 permit any", "no access-list 22 permit any"},
      {"-access-list 20", "-access-list 22", "#access-list 21 permit any\n"}},
-    {"routes and networks add up; \"no\" takes one away or stands for the removal",
+    {"routes and networks add up; \"no\" takes one away or, unseen, stands for the removal",
      "",
      {"ip route 10.0.0.0 255.0.0.0 Null0", "ip route 10.0.0.0 255.0.0.0 10.1.1.1",
       "no ip route 10.0.0.0 255.0.0.0 null 0", "no ip route 10.9.0.0 255.255.0.0 10.1.1.1",
       "router bgp 1", "no network 10.20.0.0 mask 255.255.255.0",
       "network 10.20.0.0 mask 255.255.0.0"},
-     {"ip_route_10.0.0.0_255.0.0.0=10.1.1.1", "-Null0",
-      "#no ip route 10.9.0.0 255.255.0.0 10.1.1.1\n", "# no network 10.20.0.0 mask 255.255.255.0\n",
+     {"ip_route_10.0.0.0_255.0.0.0=10.1.1.1", "-Null0", "-no ",
+      "executed_no_ip_route_10.9.0.0_255.255.0.0_10.1.1.1=true",
+      "executed_no_network_10.20.0.0_mask_255.255.255.0=true",
       "# network 10.20.0.0 mask 255.255.0.0\n"}},
     {"\"no ip route\" with the prefix alone takes every route to it, and a new one ends that",
      "",
