@@ -52,8 +52,11 @@ int vty_number(const Section& s) {
 
 // The sequence number a prefix-list entry typed without one stands at: that of the list's
 // entry alike, or else 5 past its last; "" for a "no" that names no entry.
-std::string sequence_for(const Device& dev, const std::string& list, const std::string& entry,
+std::string sequence_for(const Device& dev, const std::string& list, std::string entry,
                          bool negated) {
+  // "le 32" after "ge" is implied, and kept without.
+  if (entry.find(" ge ") != std::string::npos && entry.ends_with(" le 32"))
+    entry.resize(entry.size() - 6);
   const std::string start = "ip prefix-list " + lcase(list) + " seq ";
   long last = 0;
   for (const Line& l : dev.global) {
@@ -67,10 +70,11 @@ std::string sequence_for(const Device& dev, const std::string& list, const std::
 
 // A command as the device keeps it: in its stored form when it has another ("write memory"
 // as a copy; "{list}" the access list being edited, "{next}" a prefix-list entry's sequence
-// number), with the masks the device implies in the section it is typed in. False for a
-// "no" that names no entry of a prefix list.
+// number), with the masks the device implies in the section it is typed in; a stored form
+// with a form of its own ("... ge 8 le 32" as "... ge 8") is kept in that. False for a "no"
+// that names no entry of a prefix list.
 bool stored_form(const Walk& typed, const Device& dev, const std::string& list,
-                 std::string_view section, bool negated, Walk& out) {
+                 std::string_view section, bool negated, Walk& out, bool again = true) {
   const Pattern& p = patterns()[typed.pattern];
   const std::vector<std::string> words = named(p, typed, Names::full);
   std::string text(p.spec->stored);
@@ -95,10 +99,13 @@ bool stored_form(const Walk& typed, const Device& dev, const std::string& list,
   // A list's entry typed in the list's own mode is kept as a global command.
   for (const std::string_view mode : {p.spec->mode, std::string_view("config")}) {
     const MatchResult m = walk(mode_patterns(mode, dev.kind), split_words(text));
-    if (m.fault == Fault::none) {
-      out = *complete_walks(m).front();
-      break;
+    if (m.fault != Fault::none) continue;
+    const Walk kept = *complete_walks(m).front();
+    if (!again || kept.pattern == typed.pattern || patterns()[kept.pattern].spec->stored.empty()) {
+      out = kept;
+      return true;
     }
+    return stored_form(kept, dev, list, section, negated, out, false);
   }
   return true;
 }

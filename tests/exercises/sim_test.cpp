@@ -262,6 +262,9 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
       {"Welcome# ignored", "Access1(config)#", ""},
       {"vlan 10", "Access1(config-vlan)#", ""},
       {"exit", "Access1(config)#", ""},
+      {"int range fa0/1 - 2", "Access1(config-if-range)#", ""},
+      {"interface range fa0/3 - 2", "Access1(config)#", "not a port or a span"},
+      {"no ip route 10.9.0.0 255.255.0.0 10.0.0.1", "Access1(config)#", "No matching route"},
       {"end", "Access1#", ""},
       {"enable", "Access1#", ""},
       {"sh run", "Access1#", "banner motd # exit Welcome#"},
@@ -280,6 +283,12 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
     else
       EXPECT_NE(out.find(s.output_has), std::string::npos) << out;
   }
+  // A switch that has a VLAN database takes its commands in a mode of its own.
+  Console db("Switch#", "2950");
+  db.feed("vlan database");
+  EXPECT_EQ(db.prompt(), "Switch(vlan)#");
+  db.feed("exit");
+  EXPECT_EQ(db.prompt(), "Switch#");
   // The mark stands under the first character that went wrong, past the prompt.
   Console m("R1#");
   EXPECT_EQ(m.feed("show ipx route").substr(0, 11), std::string(10, ' ') + "^");
