@@ -247,8 +247,9 @@ std::string side_effects(const Device& dev, Section* section, const Line& line, 
   const bool to_switch_port =
       !negated && line.identity == "switchport" && switch_port(dev, section);
   if (!vrf && !to_switch_port) return "";
-  const auto address = std::find_if(section->lines.begin(), section->lines.end(),
-                                    [](const Line& l) { return l.identity == "ip address"; });
+  const auto address =
+      std::find_if(section->lines.begin(), section->lines.end(),
+                   [](const Line& l) { return l.identity == "ip address" && !l.hidden; });
   if (address == section->lines.end()) return "";
   std::string message = "% The address of " + section->header.substr(10) + " (" +
                         address->text.substr(11) + ") is removed: ";

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +217,153 @@ void last_check_variants(const Task& t, std::vector<Variant>& out) {
   out.push_back({"another value", "\"" + line + "\" in place of the model's", wrong, false});
 }
 
+// A model command in another form a device takes it in, or "" where the form changes nothing.
+// `section` is the command that entered its section; `before` the model's earlier commands.
+using OtherForm = std::string (*)(const std::string& command, const std::string& section,
+                                  const std::vector<std::string>& before);
+
+std::string replaced(const std::string& command, const std::string& pattern,
+                     const std::function<std::string(const std::smatch&)>& with) {
+  std::string out;
+  auto from = command.cbegin();
+  const std::regex re(pattern);
+  for (std::sregex_iterator it(command.begin(), command.end(), re), end; it != end; ++it) {
+    out.append(from, (*it)[0].first);
+    out += with(*it);
+    from = (*it)[0].second;
+  }
+  out.append(from, command.cend());
+  return out == command ? "" : out;
+}
+
+// Every IPv4 address (and prefix) with each number written in three digits.
+std::string zero_padded(const std::string& command, const std::string&,
+                        const std::vector<std::string>&) {
+  return replaced(command, R"(\b(\d+)\.(\d+)\.(\d+)\.(\d+)\b)", [](const std::smatch& m) {
+    std::string out;
+    for (size_t i = 1; i <= 4; ++i)
+      out += (i > 1 ? "." : "") + std::string(3 - m[i].length(), '0') + m[i].str();
+    return out;
+  });
+}
+
+// An IPv6 address written out: eight groups of four digits, in capitals.
+std::string ipv6_in_full(const std::string& command, const std::string&,
+                         const std::vector<std::string>&) {
+  return replaced(command, R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)/)", [](const std::smatch& m) {
+    std::vector<std::string> head, tail;
+    std::string text = m[1].str();
+    const size_t gap = text.find("::");
+    for (auto [part, out] :
+         {std::pair{text.substr(0, gap), &head},
+          std::pair{gap == std::string::npos ? "" : text.substr(gap + 2), &tail}})
+      for (std::istringstream in(part); std::getline(in, text, ':');) out->push_back(text);
+    head.resize(8 - tail.size(), "0");
+    head.insert(head.end(), tail.begin(), tail.end());
+    std::string out;
+    for (std::string& g : head) {
+      for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      out += (out.empty() ? "" : ":") + std::string(4 - g.size(), '0') + g;
+    }
+    return out + "/";
+  });
+}
+
+// The mask of an address's class, by its first number.
+std::string class_mask(const std::string& address, bool wildcard) {
+  const int first = std::stoi(address);
+  const int bytes = first < 128 ? 1 : first < 192 ? 2 : 3;
+  std::string out;
+  for (int i = 0; i < 4; ++i)
+    out += (i ? "." : "") + std::string((i < bytes) != wildcard ? "255" : "0");
+  return out;
+}
+
+// A classful mask written where the model leaves it implied, and left out where it writes it.
+std::string classful_the_other_way(const std::string& command, const std::string& section,
+                                   const std::vector<std::string>&) {
+  std::smatch m;
+  const std::string address = R"((\d+\.\d+\.\d+\.\d+))";
+  if (section.starts_with("router bgp") &&
+      std::regex_match(command, m, std::regex("network " + address + " mask " + address)) &&
+      m[2] == class_mask(m[1], false))
+    return "network " + m[1].str();
+  if (section.starts_with("router eigrp") &&
+      std::regex_match(command, m, std::regex("network " + address)))
+    return command + " " + class_mask(m[1], true);
+  return "";
+}
+
+// A sequence number left to the device where it is the one the device gives: 5 past the
+// list's last, 10 for a route map's first clause.
+std::string numbers_left_out(const std::string& command, const std::string&,
+                             const std::vector<std::string>& before) {
+  std::smatch m;
+  if (std::regex_match(command, m, std::regex(R"(route-map (\S+) (permit|deny) 10)")))
+    return "route-map " + m[1].str() + " " + m[2].str();
+  if (!std::regex_match(command, m, std::regex(R"(ip prefix-list (\S+) seq (\d+) (.*))")))
+    return "";
+  int last = 0;
+  for (const std::string& b : before) {
+    std::smatch e;
+    if (std::regex_match(b, e, std::regex("ip prefix-list " + m[1].str() + R"( seq (\d+) .*)")))
+      last = std::max(last, std::stoi(e[1]));
+  }
+  return std::stoi(m[2]) == last + 5 ? "ip prefix-list " + m[1].str() + " " + m[3].str() : "";
+}
+
+// A password marked as typed in the clear, wherever a password is typed.
+std::string type_0(const std::string& command, const std::string& section,
+                   const std::vector<std::string>&) {
+  static const std::regex password(
+      R"(^(enable secret|enable password|username \S+ (password|secret)|neighbor \S+ password|)"
+      R"(ip ospf message-digest-key \d+ md5|ppp pap sent-username \S+ password|)"
+      R"(crypto isakmp key) )");
+  std::smatch m;
+  if (section.starts_with("line ") && command.starts_with("password "))
+    return "password 0 " + command.substr(9);
+  if (!std::regex_search(command, m, password)) return "";
+  return m[0].str() + "0 " + m.suffix().str();
+}
+
+// A pre-shared key's peer given with the host mask.
+std::string host_mask(const std::string& command, const std::string&,
+                      const std::vector<std::string>&) {
+  return std::regex_match(command, std::regex(R"(crypto isakmp key \S+ address \S+)"))
+             ? command + " 255.255.255.255"
+             : "";
+}
+
+const std::vector<std::pair<std::string, OtherForm>> kEqualForms = {
+    {"addresses with leading zeros", zero_padded},
+    {"IPv6 addresses written out in capitals", ipv6_in_full},
+    {"classful masks the other way", classful_the_other_way},
+    {"sequence numbers left to the device", numbers_left_out},
+    {"passwords marked type 0", type_0},
+    {"pre-shared keys with the host mask", host_mask},
+};
+
+// The model typed in each other form a device takes (passes), and each command so changed
+// taken back by its "no" in that form (fails).
+void equal_form_variants(const Task& t, std::vector<Variant>& out) {
+  const std::vector<ModelStep> steps = steps_of(t);
+  for (const auto& [what, other] : kEqualForms) {
+    std::vector<std::string> all = t.commands;
+    for (size_t j = 0; j < steps.size(); ++j) {
+      const std::string form =
+          steps[j].config ? other(steps[j].command, steps[j].entry,
+                                  {t.commands.begin(), t.commands.begin() + static_cast<long>(j)})
+                          : "";
+      if (form.empty()) continue;
+      all[j] = form;
+      const std::string undo = form.starts_with("no ") ? form.substr(3) : "no " + form;
+      out.push_back({"taken back in another form", "\"" + undo + "\" after the model's",
+                     with(t.commands, j + 1, {undo}), false});
+    }
+    if (all != t.commands) out.push_back({"in another form", what, all, true});
+  }
+}
+
 TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplaced) {
   const std::vector<Task> tasks = all_tasks();
   ASSERT_EQ(tasks.size(), 121u);
@@ -226,6 +375,7 @@ TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplace
     mended_variants(t, variants);
     broken_variants(t, variants);
     last_check_variants(t, variants);
+    equal_form_variants(t, variants);
     for (const Variant& v : variants) {
       EXPECT_EQ(passes(t, v.commands), v.passes) << v.what << "\n" << result_of(t, v.commands);
       ++cases[v.kind];
