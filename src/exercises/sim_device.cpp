@@ -472,7 +472,7 @@ std::string Console::enter_range(const Walk& walk, bool negated) {
     }
     const size_t at = section_at(header, "interface " + n.brief);
     if (at == std::string::npos) return std::string(kFull);
-    chosen.push_back(at);
+    if (std::find(chosen.begin(), chosen.end(), at) == chosen.end()) chosen.push_back(at);
   }
   if (negated) return "";
   sections_ = std::move(chosen);
@@ -485,8 +485,10 @@ std::string Console::enter_range(const Walk& walk, bool negated) {
 std::string Console::vlan_database(const Pattern& p, const Walk& typed, bool negated) {
   if (p.words[0] != "vlan") return "";  // "apply": each line took effect as it was typed
   const std::string header = "vlan " + named(p, typed, Names::full)[1];
-  if (negated && p.words.size() == 2) {
-    std::erase_if(dev_.sections, [&](const Section& s) { return s.identity == header; });
+  const auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
+                                  [&](const Section& s) { return s.identity == header; });
+  if (negated && (p.words.size() == 2 || found == dev_.sections.end())) {
+    if (p.words.size() == 2 && found != dev_.sections.end()) dev_.sections.erase(found);
     return "";
   }
   const size_t at = section_at(header, header);
