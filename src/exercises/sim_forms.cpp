@@ -130,6 +130,9 @@ std::string implied_form(const std::string& text, std::string_view section) {
   if (network && section.starts_with("router bgp ") && w.size() == 2 &&
       classful_mask(address_value(w[1])) != 0)
     return text + " mask " + address_text(classful_mask(address_value(w[1])));
+  // An OSPF area written as an address ("area 0.0.0.1") is the area of that number.
+  if (network && w.size() == 5 && w[3] == "area" && is_address(w[4]))
+    return join({w.begin(), w.begin() + 4}) + " " + std::to_string(address_value(w[4]));
   if (network && section.starts_with("router eigrp ") &&
       (w.size() == 2 || (w.size() == 3 && is_address(w[2]))))
     return eigrp_network(w);

@@ -24,7 +24,8 @@ uint32_t classful_mask(uint32_t address);
 // A configuration line (in its stored words) as the device keeps it in the section it is
 // typed in: a mask the device implies written out or left out as the device shows it
 // ("network 198.51.100.0" under BGP takes its class's mask, a classful "network" under
-// EIGRP stands alone), and a pre-shared key's host mask left implied.
+// EIGRP stands alone), an OSPF area given as an address by its number, and a pre-shared
+// key's host mask left implied.
 std::string implied_form(const std::string& text, std::string_view section);
 
 // The interfaces an "interface range" names: a list of single ports and spans

@@ -302,6 +302,7 @@ constexpr CommandSpec kCommands[] = {
     {"config-router", "+network <ip>", ""},
     {"config-router", "+network <ip> <ip>", ""},
     {"config-router", "+network <ip> <ip> area <num>", ""},
+    {"config-router", "+network <ip> <ip> area <ip>", ""},
     {"config-router", "+network <ip> mask <ip>", ""},
     {"config-router", "+passive-interface <if>", ""},
     {"config-router", "redistribute connected", ""},
