@@ -284,26 +284,49 @@ size_t address_prefix(std::string_view w) {
   return w.size();
 }
 
-// How much of `w` a value of the parameter could start with.
 size_t number_prefix(std::string_view w) {
   size_t n = 0;
   while (n < w.size() && std::isdigit(static_cast<unsigned char>(w[n]))) ++n;
   return n;
 }
 
+// How much of `w` an IPv6 address could start with: groups of up to four hex digits
+// between colons, one "::" among them.
+size_t ipv6_prefix_of(std::string_view w) {
+  size_t digits = 0;
+  bool gap = false;
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(w[i]))) {
+      if (++digits > 4) return i;
+      continue;
+    }
+    if (w[i] != ':') return i;
+    const bool double_colon = i + 1 < w.size() && w[i + 1] == ':';
+    if (double_colon && i + 2 < w.size() && w[i + 2] == ':') return i + 2;
+    if (double_colon && gap) return i + 1;
+    if (!double_colon && digits == 0) return i;
+    gap = gap || double_colon;
+    i += double_colon ? 1 : 0;
+    digits = 0;
+  }
+  return w.size();
+}
+
+// How much of `w` could be a prefix length of at most `most` after its address's `at`.
+size_t length_prefix(std::string_view w, size_t at, int most) {
+  if (at >= w.size() || w[at] != '/') return at;
+  size_t n = at + 1;
+  for (int v = 0; n < w.size() && n < at + 4 && std::isdigit(static_cast<unsigned char>(w[n])); ++n)
+    if ((v = v * 10 + (w[n] - '0')) > most) break;
+  return n;
+}
+
+// How much of `w` a value of the parameter could start with.
 size_t param_prefix(std::string_view param, std::string_view w) {
   if (param == "<num>") return number_prefix(w);
   if (param == "<ip>") return address_prefix(w);
-  if (param == "<prefix>") {
-    const size_t slash = address_prefix(w);
-    return slash < w.size() && w[slash] == '/' ? slash + 1 + number_prefix(w.substr(slash + 1))
-                                               : slash;
-  }
-  if (param == "<ipv6>") {
-    const size_t slash = w.find_first_not_of("0123456789abcdef:");
-    return slash < w.size() && w[slash] == '/' ? slash + 1 + number_prefix(w.substr(slash + 1))
-                                               : std::min(slash, w.size());
-  }
+  if (param == "<prefix>") return length_prefix(w, address_prefix(w), 32);
+  if (param == "<ipv6>") return length_prefix(w, ipv6_prefix_of(w), 128);
   if (param == "<match>")
     return std::max({common_prefix(w, "any"), common_prefix(w, "host"), address_prefix(w)});
   if (param == "<if>") {

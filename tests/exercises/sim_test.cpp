@@ -442,6 +442,13 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
   // The mark stands under the first character that went wrong, past the prompt.
   Console m("R1#");
   EXPECT_EQ(m.feed("show ipx route").substr(0, 11), std::string(10, ' ') + "^");
+  m.feed("configure terminal");
+  m.feed("interface g0/0");
+  // Within an address: the third colon, a second "::", a length past its most.
+  for (const auto& [typed, mark] : {std::pair{"ipv6 address 1:::1/64", size_t{30}},
+                                    std::pair{"ipv6 address 1::2::3/64", size_t{32}},
+                                    std::pair{"ipv6 address 1::2/129", size_t{34}}})
+    EXPECT_EQ(m.feed(typed).find('^'), mark) << typed;
   const std::string ini = c.result_ini();
   for (const char* key : {"hostname=Access1", "interface_fa0/5_access_vlan=10",
                           "interface_fastethernet0/5_shutdown=no", "executed_show_running-config"})
