@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -222,75 +221,60 @@ void last_check_variants(const Task& t, std::vector<Variant>& out) {
 using OtherForm = std::string (*)(const std::string& command, const std::string& section,
                                   const std::vector<std::string>& before);
 
-std::string replaced(const std::string& command, const std::string& pattern,
-                     const std::function<std::string(const std::smatch&)>& with) {
+// The command with each word rewritten where `pattern` matches it whole.
+std::string each_word(const std::string& command, const char* pattern,
+                      std::string (*rewrite)(const std::smatch&)) {
   std::string out;
-  auto from = command.cbegin();
-  const std::regex re(pattern);
-  for (std::sregex_iterator it(command.begin(), command.end(), re), end; it != end; ++it) {
-    out.append(from, (*it)[0].first);
-    out += with(*it);
-    from = (*it)[0].second;
+  for (const std::string& w : split_words(command)) {
+    std::smatch m;
+    out +=
+        (out.empty() ? "" : " ") + (std::regex_match(w, m, std::regex(pattern)) ? rewrite(m) : w);
   }
-  out.append(from, command.cend());
   return out == command ? "" : out;
 }
 
-// Every IPv4 address (and prefix) with each number written in three digits.
+// Each number of an IPv4 address or prefix written in three digits.
 std::string zero_padded(const std::string& command, const std::string&,
                         const std::vector<std::string>&) {
-  return replaced(command, R"(\b(\d+)\.(\d+)\.(\d+)\.(\d+)\b)", [](const std::smatch& m) {
+  return each_word(command, R"((\d+)\.(\d+)\.(\d+)\.(\d+)(/\d+)?)", [](const std::smatch& m) {
     std::string out;
-    for (size_t i = 1; i <= 4; ++i)
-      out += (i > 1 ? "." : "") + std::string(3 - m[i].length(), '0') + m[i].str();
-    return out;
+    for (size_t i = 1; i <= 4; ++i) out += std::string(3 - m[i].length(), '0') + m[i].str() + ".";
+    return out.substr(0, 15) + m[5].str();
   });
 }
 
-// An IPv6 address written out: eight groups of four digits, in capitals.
-std::string ipv6_in_full(const std::string& command, const std::string&,
-                         const std::vector<std::string>&) {
-  return replaced(command, R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)/)", [](const std::smatch& m) {
-    std::vector<std::string> head, tail;
-    std::string text = m[1].str();
-    const size_t gap = text.find("::");
-    for (auto [part, out] :
-         {std::pair{text.substr(0, gap), &head},
-          std::pair{gap == std::string::npos ? "" : text.substr(gap + 2), &tail}})
-      for (std::istringstream in(part); std::getline(in, text, ':');) out->push_back(text);
-    head.resize(8 - tail.size(), "0");
-    head.insert(head.end(), tail.begin(), tail.end());
-    std::string out;
-    for (std::string& g : head) {
-      for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      out += (out.empty() ? "" : ":") + std::string(4 - g.size(), '0') + g;
+// Each group of an IPv6 address written in four digits, in capitals.
+std::string ipv6_padded(const std::string& command, const std::string&,
+                        const std::vector<std::string>&) {
+  return each_word(command, R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)(/\d+))", [](const std::smatch& m) {
+    std::string out, group;
+    for (const char c : m[1].str() + ":") {
+      if (c != ':') {
+        group += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        continue;
+      }
+      out += (group.empty() ? "" : std::string(4 - group.size(), '0')) + group + c;
+      group.clear();
     }
-    return out + "/";
+    return out.substr(0, out.size() - 1) + m[2].str();
   });
 }
 
-// The mask of an address's class, by its first number.
-std::string class_mask(const std::string& address, bool wildcard) {
-  const int first = std::stoi(address);
-  const int bytes = first < 128 ? 1 : first < 192 ? 2 : 3;
-  std::string out;
-  for (int i = 0; i < 4; ++i)
-    out += (i ? "." : "") + std::string((i < bytes) != wildcard ? "255" : "0");
-  return out;
-}
-
-// A classful mask written where the model leaves it implied, and left out where it writes it.
+// A classful mask written where the model leaves it implied (EIGRP), and left out where it
+// writes it (BGP).
 std::string classful_the_other_way(const std::string& command, const std::string& section,
                                    const std::vector<std::string>&) {
   std::smatch m;
-  const std::string address = R"((\d+\.\d+\.\d+\.\d+))";
-  if (section.starts_with("router bgp") &&
-      std::regex_match(command, m, std::regex("network " + address + " mask " + address)) &&
-      m[2] == class_mask(m[1], false))
-    return "network " + m[1].str();
-  if (section.starts_with("router eigrp") &&
-      std::regex_match(command, m, std::regex("network " + address)))
-    return command + " " + class_mask(m[1], true);
+  if (!std::regex_match(command, m, std::regex(R"(network (\d+)\.\S+( mask (\S+))?)"))) return "";
+  const int first = std::stoi(m[1]);
+  const int bytes = first < 128 ? 1 : first < 192 ? 2 : 3;
+  std::string mask, wildcard;
+  for (int i = 0; i < 4; ++i) {
+    mask += std::string(i ? "." : "") + (i < bytes ? "255" : "0");
+    wildcard += std::string(i ? "." : "") + (i < bytes ? "0" : "255");
+  }
+  if (section.starts_with("router bgp") && m[3] == mask) return command.substr(0, m.position(2));
+  if (section.starts_with("router eigrp") && !m[2].matched) return command + " " + wildcard;
   return "";
 }
 
@@ -299,8 +283,7 @@ std::string classful_the_other_way(const std::string& command, const std::string
 std::string numbers_left_out(const std::string& command, const std::string&,
                              const std::vector<std::string>& before) {
   std::smatch m;
-  if (std::regex_match(command, m, std::regex(R"(route-map (\S+) (permit|deny) 10)")))
-    return "route-map " + m[1].str() + " " + m[2].str();
+  if (std::regex_match(command, m, std::regex(R"((route-map \S+ \S+) 10)"))) return m[1];
   if (!std::regex_match(command, m, std::regex(R"(ip prefix-list (\S+) seq (\d+) (.*))")))
     return "";
   int last = 0;
@@ -322,8 +305,7 @@ std::string type_0(const std::string& command, const std::string& section,
   std::smatch m;
   if (section.starts_with("line ") && command.starts_with("password "))
     return "password 0 " + command.substr(9);
-  if (!std::regex_search(command, m, password)) return "";
-  return m[0].str() + "0 " + m.suffix().str();
+  return std::regex_search(command, m, password) ? m[0].str() + "0 " + m.suffix().str() : "";
 }
 
 // A pre-shared key's peer given with the host mask.
@@ -336,7 +318,7 @@ std::string host_mask(const std::string& command, const std::string&,
 
 const std::vector<std::pair<std::string, OtherForm>> kEqualForms = {
     {"addresses with leading zeros", zero_padded},
-    {"IPv6 addresses written out in capitals", ipv6_in_full},
+    {"IPv6 groups in four digits, in capitals", ipv6_padded},
     {"classful masks the other way", classful_the_other_way},
     {"sequence numbers left to the device", numbers_left_out},
     {"passwords marked type 0", type_0},
@@ -350,10 +332,10 @@ void equal_form_variants(const Task& t, std::vector<Variant>& out) {
   for (const auto& [what, other] : kEqualForms) {
     std::vector<std::string> all = t.commands;
     for (size_t j = 0; j < steps.size(); ++j) {
+      const std::vector<std::string> before(t.commands.begin(),
+                                            t.commands.begin() + static_cast<long>(j));
       const std::string form =
-          steps[j].config ? other(steps[j].command, steps[j].entry,
-                                  {t.commands.begin(), t.commands.begin() + static_cast<long>(j)})
-                          : "";
+          steps[j].config ? other(steps[j].command, steps[j].entry, before) : "";
       if (form.empty()) continue;
       all[j] = form;
       const std::string undo = form.starts_with("no ") ? form.substr(3) : "no " + form;
