@@ -221,43 +221,30 @@ void last_check_variants(const Task& t, std::vector<Variant>& out) {
 using OtherForm = std::string (*)(const std::string& command, const std::string& section,
                                   const std::vector<std::string>& before);
 
-// The command with each word rewritten where `pattern` matches it whole.
-std::string each_word(const std::string& command, const char* pattern,
-                      std::string (*rewrite)(const std::smatch&)) {
-  std::string out;
-  for (const std::string& w : split_words(command)) {
-    std::smatch m;
-    out +=
-        (out.empty() ? "" : " ") + (std::regex_match(w, m, std::regex(pattern)) ? rewrite(m) : w);
-  }
+std::string substituted(const std::string& command, const char* pattern, const char* with) {
+  const std::string out = std::regex_replace(command, std::regex(pattern), with);
   return out == command ? "" : out;
 }
 
-// Each number of an IPv4 address or prefix written in three digits.
-std::string zero_padded(const std::string& command, const std::string&,
-                        const std::vector<std::string>&) {
-  return each_word(command, R"((\d+)\.(\d+)\.(\d+)\.(\d+)(/\d+)?)", [](const std::smatch& m) {
-    std::string out;
-    for (size_t i = 1; i <= 4; ++i) out += std::string(3 - m[i].length(), '0') + m[i].str() + ".";
-    return out.substr(0, 15) + m[5].str();
-  });
-}
-
-// Each group of an IPv6 address written in four digits, in capitals.
-std::string ipv6_padded(const std::string& command, const std::string&,
-                        const std::vector<std::string>&) {
-  return each_word(command, R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)(/\d+))", [](const std::smatch& m) {
-    std::string out, group;
-    for (const char c : m[1].str() + ":") {
-      if (c != ':') {
-        group += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        continue;
+// Each word that is an address (group 1, then the rest, group 2) with each of its groups
+// between `separator`s written in `width` digits, in capitals.
+std::string padded(const std::string& command, const char* pattern, char separator, size_t width) {
+  std::string out;
+  for (std::string word : split_words(command)) {
+    std::smatch m;
+    if (const std::string w = word; std::regex_match(w, m, std::regex(pattern))) {
+      word.clear();
+      std::istringstream in(m[1].str());
+      for (std::string group; std::getline(in, group, separator); word += separator) {
+        for (char& c : group) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        word += (group.empty() ? "" : std::string(width - group.size(), '0')) + group;
       }
-      out += (group.empty() ? "" : std::string(4 - group.size(), '0')) + group + c;
-      group.clear();
+      word.pop_back();  // the separator after the last group
+      word += m[2].str();
     }
-    return out.substr(0, out.size() - 1) + m[2].str();
-  });
+    out += (out.empty() ? "" : " ") + word;
+  }
+  return out == command ? "" : out;
 }
 
 // A classful mask written where the model leaves it implied (EIGRP), and left out where it
@@ -266,8 +253,7 @@ std::string classful_the_other_way(const std::string& command, const std::string
                                    const std::vector<std::string>&) {
   std::smatch m;
   if (!std::regex_match(command, m, std::regex(R"(network (\d+)\.\S+( mask (\S+))?)"))) return "";
-  const int first = std::stoi(m[1]);
-  const int bytes = first < 128 ? 1 : first < 192 ? 2 : 3;
+  const int bytes = std::stoi(m[1]) < 128 ? 1 : std::stoi(m[1]) < 192 ? 2 : 3;
   std::string mask, wildcard;
   for (int i = 0; i < 4; ++i) {
     mask += std::string(i ? "." : "") + (i < bytes ? "255" : "0");
@@ -278,12 +264,11 @@ std::string classful_the_other_way(const std::string& command, const std::string
   return "";
 }
 
-// A sequence number left to the device where it is the one the device gives: 5 past the
-// list's last, 10 for a route map's first clause.
-std::string numbers_left_out(const std::string& command, const std::string&,
-                             const std::vector<std::string>& before) {
+// A prefix-list entry's sequence number left out where it is the one the device gives: 5
+// past the list's last.
+std::string sequence_left_out(const std::string& command, const std::string&,
+                              const std::vector<std::string>& before) {
   std::smatch m;
-  if (std::regex_match(command, m, std::regex(R"((route-map \S+ \S+) 10)"))) return m[1];
   if (!std::regex_match(command, m, std::regex(R"(ip prefix-list (\S+) seq (\d+) (.*))")))
     return "";
   int last = 0;
@@ -295,34 +280,34 @@ std::string numbers_left_out(const std::string& command, const std::string&,
   return std::stoi(m[2]) == last + 5 ? "ip prefix-list " + m[1].str() + " " + m[3].str() : "";
 }
 
-// A password marked as typed in the clear, wherever a password is typed.
-std::string type_0(const std::string& command, const std::string& section,
-                   const std::vector<std::string>&) {
-  static const std::regex password(
-      R"(^(enable secret|enable password|username \S+ (password|secret)|neighbor \S+ password|)"
-      R"(ip ospf message-digest-key \d+ md5|ppp pap sent-username \S+ password|)"
-      R"(crypto isakmp key) )");
-  std::smatch m;
-  if (section.starts_with("line ") && command.starts_with("password "))
-    return "password 0 " + command.substr(9);
-  return std::regex_search(command, m, password) ? m[0].str() + "0 " + m.suffix().str() : "";
-}
-
-// A pre-shared key's peer given with the host mask.
-std::string host_mask(const std::string& command, const std::string&,
-                      const std::vector<std::string>&) {
-  return std::regex_match(command, std::regex(R"(crypto isakmp key \S+ address \S+)"))
-             ? command + " 255.255.255.255"
-             : "";
-}
-
 const std::vector<std::pair<std::string, OtherForm>> kEqualForms = {
-    {"addresses with leading zeros", zero_padded},
-    {"IPv6 groups in four digits, in capitals", ipv6_padded},
+    {"addresses with leading zeros",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return padded(c, R"((\d+\.\d+\.\d+\.\d+)(/\d+)?)", '.', 3);
+     }},
+    {"IPv6 groups in four digits, in capitals",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return padded(c, R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)(/\d+))", ':', 4);
+     }},
     {"classful masks the other way", classful_the_other_way},
-    {"sequence numbers left to the device", numbers_left_out},
-    {"passwords marked type 0", type_0},
-    {"pre-shared keys with the host mask", host_mask},
+    {"prefix-list sequence numbers left to the device", sequence_left_out},
+    {"a route map's first number left to the device",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return substituted(c, R"(^(route-map \S+ \S+) 10$)", "$1");
+     }},
+    {"passwords marked type 0",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return substituted(c,
+                          R"(^(enable secret|enable password|username \S+ (password|secret)|)"
+                          R"(neighbor \S+ password|ip ospf message-digest-key \d+ md5|)"
+                          R"(ppp pap sent-username \S+ password|crypto isakmp key|)"
+                          R"(password(?! encryption)) )",
+                          "$1 0 ");
+     }},
+    {"pre-shared keys with the host mask",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return substituted(c, R"(^(crypto isakmp key \S+ address \S+)$)", "$1 255.255.255.255");
+     }},
 };
 
 // The model typed in each other form a device takes (passes), and each command so changed
@@ -415,7 +400,8 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
     else
       EXPECT_NE(out.find(s.output_has), std::string::npos) << out;
   }
-  // A switch that has a VLAN database takes its commands in a mode of its own.
+  // A switch that has a VLAN database takes its commands in a mode of its own; a router has none.
+  EXPECT_NE(Console("Router#").feed("vlan database").find("Not understood"), std::string::npos);
   Console db("Switch#", "2950");
   db.feed("vlan database");
   EXPECT_EQ(db.prompt(), "Switch(vlan)#");
