@@ -20,6 +20,9 @@ namespace pv::sim {
 // command's identity is all its words. A pattern starting "+" is an entry (ip route ...):
 // its identity is the whole line, so entries add up. One starting "*" is an entry of an
 // ordered list named by the words before its "|" (access-list 20): "no" removes the list.
+// One starting "-" is a command only in its "no" form, which removes every setting, entry
+// or section it names ("no neighbor <ip>"); one starting "~" is on by default, so that its
+// "no" form is a line the device shows ("no cdp run").
 // `stored` is the form a command is kept in when it has another ("write memory" is kept
 // as "copy running-config startup-config"): {1}, {2} .. are its parameters in order.
 struct CommandSpec {
@@ -58,6 +61,9 @@ struct Line {
   std::string list;
   std::string brief;       // the text with short interface names ("tunnel source s0/0/0")
   bool names_set = false;  // a "no" that names a set of entries ("no ip route 10.0.0.0 255.0.0.0")
+  // A "no" the device does not show ("no description"): it stands for the removal, and is
+  // graded as run, until the setting it names is set again.
+  bool hidden = false;
 };
 // A section of the configuration (interface, router, line ...), found by its identity.
 struct Section {
@@ -134,6 +140,10 @@ class Console {
                         bool one_entry = false);
   std::string enter(const struct Pattern& p, const struct Walk& walk, bool negated);
   std::string enter_lines(const struct Pattern& p, const struct Walk& walk, bool negated);
+  std::string enter_range(const struct Walk& walk, bool negated);
+  std::string vlan_database(const struct Pattern& p, const struct Walk& walk, bool negated);
+  size_t section_at(const std::string& header, const std::string& brief);
+  std::string section_typed_in() const;
   std::vector<Line>& target(size_t i);
   struct MatchResult leave_for(struct MatchResult m, const std::vector<std::string>& words,
                                bool negated);

@@ -174,7 +174,7 @@ void Console::leave_mode() {
   } else if (mode_.starts_with("config-")) {
     mode_ = "config";
     sections_.clear();
-  } else if (mode_ == "config") {
+  } else if (mode_ == "config" || mode_ == "vlan") {
     mode_ = "priv";
   } else {
     mode_ = "exec";
@@ -195,12 +195,13 @@ std::string Console::feed(std::string_view line) {
     return "";
   }
   const bool configuring = mode_.starts_with("config");
-  const bool negated = first == "no" && configuring;
+  const bool negated = first == "no" && (configuring || mode_ == "vlan");
   const bool exec = first == "do" && configuring;
   const std::vector<std::string> rest(words.begin() + (negated || exec ? 1 : 0), words.end());
   if ((negated || exec) && rest.empty())
     return mark_line(prompt().size() + line.size(), kIncomplete);
-  MatchResult m = exec ? walk(exec_patterns(), rest) : walk(mode_patterns(mode_), rest, negated);
+  MatchResult m =
+      exec ? walk(exec_patterns(), rest) : walk(mode_patterns(mode_, dev_.kind), rest, negated);
   if (!exec) m = leave_for(std::move(m), rest, negated);
   if (m.fault != Fault::none)
     return mark_line(prompt().size() + mark_column(line, m, negated || exec), fault_text(m.fault));
@@ -259,8 +260,8 @@ struct Partial {
   bool fault = false;
 };
 
-Partial walk_partial(const std::vector<std::string>& modes, std::string_view partial,
-                     bool whole_words) {
+Partial walk_partial(const std::vector<std::string>& modes, DeviceKind kind,
+                     std::string_view partial, bool whole_words) {
   std::vector<std::string> words = split_words(partial);
   Partial p;
   if (!whole_words && !words.empty()) {
@@ -268,12 +269,13 @@ Partial walk_partial(const std::vector<std::string>& modes, std::string_view par
     words.pop_back();
   }
   const bool configuring = modes.front().starts_with("config");
-  const bool negated = configuring && !words.empty() && lcase(words[0]) == "no";
+  const bool negated =
+      (configuring || modes.front() == "vlan") && !words.empty() && lcase(words[0]) == "no";
   const bool exec = configuring && !words.empty() && lcase(words[0]) == "do";
   if (negated || exec) words.erase(words.begin());
   std::vector<size_t> candidates = exec ? exec_patterns() : std::vector<size_t>{};
   for (const std::string& mode : exec ? std::vector<std::string>{} : modes) {
-    const std::vector<size_t> more = mode_patterns(mode);
+    const std::vector<size_t> more = mode_patterns(mode, kind);
     candidates.insert(candidates.end(), more.begin(), more.end());
   }
   p.done = walk(candidates, words, negated);
@@ -312,7 +314,7 @@ std::string Console::complete(std::string_view partial) const {
   if (partial.size() > kMaxLine || partial.empty() ||
       std::isspace(static_cast<unsigned char>(partial.back())))
     return std::string(partial);
-  const Partial p = walk_partial(reach(), partial, false);
+  const Partial p = walk_partial(reach(), dev_.kind, partial, false);
   if (p.fault) return std::string(partial);
   std::string only;
   for (const std::string& w : next_words(p.done)) {
@@ -333,7 +335,7 @@ std::string Console::help(std::string_view partial) const {
   if (partial.size() > kMaxLine)
     return "% The line is too long; at most 512 characters are read.\n";
   const bool whole = partial.empty() || std::isspace(static_cast<unsigned char>(partial.back()));
-  const Partial p = walk_partial(reach(), partial, whole);
+  const Partial p = walk_partial(reach(), dev_.kind, partial, whole);
   if (p.fault)
     return mark_line(prompt().size() + mark_column(partial, p.done, p.prefixed),
                      fault_text(p.done.fault));

@@ -6,7 +6,9 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <utility>
 
+#include "exercises/sim_forms.hpp"
 #include "exercises/sim_result.hpp"
 #include "exercises/sim_show.hpp"
 #include "platform/vbtext.hpp"
@@ -50,44 +52,79 @@ int vty_number(const Section& s) {
   return std::stoi(n);
 }
 
-// The sequence number a prefix list gives an entry typed without one: 5 past its last.
-std::string next_sequence(const Device& dev, const std::string& list) {
+// The sequence number a prefix-list entry typed without one stands at: that of the list's
+// entry alike, or else 5 past its last; "" for a "no" that names no entry.
+std::string sequence_for(const Device& dev, const std::string& list, std::string entry,
+                         bool negated) {
+  // "le 32" after "ge" is implied, and kept without.
+  if (entry.find(" ge ") != std::string::npos && entry.ends_with(" le 32"))
+    entry.resize(entry.size() - 6);
   const std::string start = "ip prefix-list " + lcase(list) + " seq ";
   long last = 0;
-  for (const Line& l : dev.global)
-    if (l.identity.starts_with(start))
-      last = std::max(last, std::atol(l.identity.c_str() + start.size()));
-  return std::to_string(last + 5);
+  for (const Line& l : dev.global) {
+    if (l.hidden || !l.identity.starts_with(start)) continue;
+    const std::vector<std::string> w = split_words(l.text);
+    if (w.size() > 5 && lcase(join({w.begin() + 5, w.end()})) == lcase(entry)) return w[4];
+    last = std::max(last, std::atol(l.identity.c_str() + start.size()));
+  }
+  return negated ? "" : std::to_string(last + 5);
 }
 
-// A command with another form runs as that form ("write memory" as a copy); "{list}" is
-// the access list being edited, "{next}" the prefix list's next sequence number.
-Walk stored_form(const Walk& typed, const Device& dev, const std::string& list) {
+// A command as the device keeps it: in its stored form when it has another ("write memory"
+// as a copy; "{list}" the access list being edited, "{next}" a prefix-list entry's sequence
+// number), with the masks the device implies in the section it is typed in; a stored form
+// with a form of its own ("... ge 8 le 32" as "... ge 8") is kept in that. False for a "no"
+// that names no entry of a prefix list.
+bool stored_form(const Walk& typed, const Device& dev, const std::string& list,
+                 std::string_view section, bool negated, Walk& out, bool again = true) {
   const Pattern& p = patterns()[typed.pattern];
-  if (p.spec->stored.empty()) return typed;
-  std::vector<std::string> values;
   const std::vector<std::string> words = named(p, typed, Names::full);
+  std::string text(p.spec->stored);
+  if (text.empty()) text = join(words);
+  std::vector<std::string> values;
   for (size_t i = 0; i < words.size() && i < p.words.size(); ++i)
     if (p.words[i].front() == '<') values.push_back(words[i]);
-  std::string text(p.spec->stored);
   const auto fill = [&](const std::string& mark, const std::string& value) {
     if (const size_t at = text.find(mark); at != std::string::npos)
       text.replace(at, mark.size(), value);
   };
   for (size_t i = 0; i < values.size(); ++i) fill("{" + std::to_string(i + 1) + "}", values[i]);
   fill("{list}", list);
-  if (!values.empty()) fill("{next}", next_sequence(dev, values[0]));
+  if (const size_t at = text.find("{next}"); at != std::string::npos && !values.empty()) {
+    const std::string seq = sequence_for(dev, values[0], text.substr(at + 7), negated);
+    if (seq.empty()) return false;
+    fill("{next}", seq);
+  }
+  text = implied_form(text, section);
+  out = typed;
+  if (p.spec->stored.empty() && text == join(words)) return true;
   // A list's entry typed in the list's own mode is kept as a global command.
   for (const std::string_view mode : {p.spec->mode, std::string_view("config")}) {
-    const MatchResult m = walk(mode_patterns(mode), split_words(text));
-    if (m.fault == Fault::none) return *complete_walks(m).front();
+    const MatchResult m = walk(mode_patterns(mode, dev.kind), split_words(text));
+    if (m.fault != Fault::none) continue;
+    const Walk kept = *complete_walks(m).front();
+    if (!again || kept.pattern == typed.pattern || patterns()[kept.pattern].spec->stored.empty()) {
+      out = kept;
+      return true;
+    }
+    return stored_form(kept, dev, list, section, negated, out, false);
   }
-  return typed;
+  return true;
+}
+
+// Settings others depend on: removing one removes the set it heads ("no neighbor A
+// remote-as N" takes every setting of the neighbor A).
+std::string dependents_of(const std::string& identity) {
+  constexpr std::string_view kRemoteAs = " remote-as";
+  if (identity.starts_with("neighbor ") && identity.ends_with(kRemoteAs))
+    return identity.substr(0, identity.size() - kRemoteAs.size());
+  return "";
 }
 
 }  // namespace
 
-bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated) {
+bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated,
+              bool* removed) {
   const auto within = [](const std::string& set, const std::string& entry) {
     return entry.starts_with(set + " ");
   };
@@ -99,6 +136,7 @@ bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool nega
   };
   const auto first = std::find_if(lines.begin(), lines.end(), same);
   const bool found = first != lines.end();
+  if (found && removed != nullptr) *removed = true;
   const size_t at = static_cast<size_t>(first - lines.begin());
   std::erase_if(lines, same);
   if (negated && (kind == Pattern::Kind::list || (kind == Pattern::Kind::entry && found)))
@@ -107,6 +145,13 @@ bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool nega
   // A changed setting keeps its place; an entry typed again stays where it was.
   lines.insert(lines.begin() + static_cast<long>(std::min(at, lines.size())), std::move(line));
   return true;
+}
+
+std::vector<Line> shown_lines(const std::vector<Line>& lines) {
+  std::vector<Line> out;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(out),
+               [](const Line& l) { return !l.hidden; });
+  return out;
 }
 
 namespace {
@@ -155,7 +200,7 @@ std::vector<Section> shown_sections(const Device& dev) {
       vty_done = true;
       // Neighbouring lines configured alike make one range.
       vty_ranges(
-          vty, [](const Section& line) { return line.lines; }, false, out);
+          vty, [](const Section& line) { return shown_lines(line.lines); }, false, out);
     }
   }
   return out;
@@ -204,8 +249,9 @@ std::string side_effects(const Device& dev, Section* section, const Line& line, 
   const bool to_switch_port =
       !negated && line.identity == "switchport" && switch_port(dev, section);
   if (!vrf && !to_switch_port) return "";
-  const auto address = std::find_if(section->lines.begin(), section->lines.end(),
-                                    [](const Line& l) { return l.identity == "ip address"; });
+  const auto address =
+      std::find_if(section->lines.begin(), section->lines.end(),
+                   [](const Line& l) { return l.identity == "ip address" && !l.hidden; });
   if (address == section->lines.end()) return "";
   std::string message = "% The address of " + section->header.substr(10) + " (" +
                         address->text.substr(11) + ") is removed: ";
@@ -237,10 +283,12 @@ void stop_debugging(Device& dev, const std::string& undebug) {
 }
 
 // The typed words of a "no" form when they name the setting its stored form names: "no
-// keepalive" stays as typed.
+// keepalive" stays as typed. A section's "no" names the sections it removes as typed ("no
+// route-map m" takes every clause of m).
 Walk negated_form(const Walk& typed, const Walk& stored) {
   const Pattern& a = patterns()[typed.pattern];
   const Pattern& b = patterns()[stored.pattern];
+  if (a.enters() && b.enters()) return typed;
   return identity_of(a, named(a, typed, Names::full)) ==
                  identity_of(b, named(b, stored, Names::full))
              ? typed
@@ -249,11 +297,17 @@ Walk negated_form(const Walk& typed, const Walk& stored) {
 
 }  // namespace
 
+std::string Console::section_typed_in() const {
+  return sections_.empty() ? "" : dev_.sections[sections_[0]].identity;
+}
+
 std::string Console::run(const Walk& typed, bool negated) {
-  const Walk stored = stored_form(typed, dev_, list_);
+  Walk stored;
+  // A "no" that names no entry of a prefix list has nothing to remove.
+  if (!stored_form(typed, dev_, list_, section_typed_in(), negated, stored)) return "";
   const Walk walk = negated ? negated_form(typed, stored) : stored;
   const Pattern& p = patterns()[walk.pattern];
-  if (p.spec->mode == "exec" || p.spec->mode == "priv") {
+  if (p.spec->mode == "exec" || p.spec->mode.ends_with("priv")) {
     const std::string command = join(named(p, walk, Names::full));
     if (p.words[0] == "undebug") stop_debugging(dev_, command);
     // An exec command counts as run, in each of the forms it may be checked in; once the
@@ -281,6 +335,7 @@ std::string Console::run(const Walk& typed, bool negated) {
     return full + priv_output(dev_, p, named(p, walk, Names::full));
   }
   if (p.enters()) return enter(p, walk, negated);
+  if (p.spec->mode == "vlan" && p.words[0] != "vtp") return vlan_database(p, walk, negated);
   // In a list's own mode "no" takes one entry away, not the list.
   const bool one_entry = patterns()[typed.pattern].spec->mode.ends_with("-nacl");
   return configure(p, walk, negated, one_entry);
@@ -289,9 +344,17 @@ std::string Console::run(const Walk& typed, bool negated) {
 std::string Console::configure(const Pattern& p, const Walk& walk, bool negated, bool one_entry) {
   const std::string no = negated ? "no " : "";
   const std::vector<std::string> words = named(p, walk, Names::full);
-  const Line line{no + join(words), identity_of(p, words), list_of(p, words),
-                  no + join(named(p, walk, Names::brief)),
-                  negated && p.kind == Pattern::Kind::entry && words.size() < p.words.size()};
+  Line line{no + join(words),
+            identity_of(p, words),
+            list_of(p, words),
+            no + join(named(p, walk, Names::brief)),
+            negated && (p.removal_only ||
+                        (p.kind == Pattern::Kind::entry && words.size() < p.words.size())),
+            negated && !p.shows_no};
+  if (const std::string set = negated ? dependents_of(line.identity) : ""; !set.empty()) {
+    line.identity = set;
+    line.names_set = true;
+  }
   if (line.identity == "banner motd" && !negated) {
     // A banner without its closing delimiter goes on over the lines that follow.
     const std::string typed = join(std::vector<std::string>(words.begin() + 2, words.end()));
@@ -309,12 +372,15 @@ std::string Console::configure(const Pattern& p, const Walk& walk, bool negated,
       return refused;
   }
   std::string out;
+  bool removed = false;
   for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
     Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
-    if (!set_line(target(i), line, one_entry ? Pattern::Kind::entry : p.kind, negated))
+    if (!set_line(target(i), line, one_entry ? Pattern::Kind::entry : p.kind, negated, &removed))
       return std::string(kFull);
     out += side_effects(dev_, section, line, negated);
   }
+  if (line.hidden && !removed && line.identity.starts_with("ip route "))
+    out += "% No matching route to delete.\n";
   if (line.identity == "hostname")
     dev_.hostname = negated ? dev_.first_hostname : walk.typed.back().substr(0, 63);
   const std::string section = sections_.empty() ? "" : dev_.sections[sections_[0]].identity;
@@ -333,6 +399,7 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
     return "";
   }
   if (p.words[0] == "line" && p.words[1] == "vty") return enter_lines(p, walk, negated);
+  if (p.words[0] == "interface" && p.words[1] == "range") return enter_range(walk, negated);
   if (p.spec->enters.ends_with("-nacl")) {
     // A numbered list edited in a mode of its own: its entries are the list's global lines.
     list_ = walk.typed.back();
@@ -353,18 +420,17 @@ std::string Console::enter(const Pattern& p, const Walk& walk, bool negated) {
   const std::string identity = lcase(header);
   const std::string text = (negated ? "no " : "") + brief;
   note(Command{text, "executed_" + result_key(text), "\n" + identity, true});
-  auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
-                            [&](const Section& s) { return s.identity == identity; });
   if (negated) {
-    if (found != dev_.sections.end()) dev_.sections.erase(found);
+    // The section, and those it heads ("no crypto map m" takes each entry of m).
+    std::erase_if(dev_.sections, [&](const Section& s) {
+      return s.identity == identity || s.identity.starts_with(identity + " ");
+    });
     return "";
   }
-  if (found == dev_.sections.end()) {
-    if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
-    dev_.sections.push_back(Section{header, identity, {}, brief});
-    found = dev_.sections.end() - 1;
-  }
-  sections_ = {static_cast<size_t>(found - dev_.sections.begin())};
+  const size_t at = section_at(header, brief);
+  if (at == std::string::npos) return std::string(kFull);
+  Section* found = &dev_.sections[at];
+  sections_ = {at};
   // The words after the section's name ("point-to-point") are a setting of the section.
   const std::vector<std::string> extra(
       words.begin() + static_cast<long>(std::min(p.value_from, words.size())), words.end());
@@ -386,23 +452,72 @@ std::string Console::enter_lines(const Pattern& p, const Walk& walk, bool negate
   std::vector<size_t> chosen;
   for (size_t n = from; n <= to; ++n) {
     const std::string header = vty_header(n, n);
-    auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
-                              [&](const Section& s) { return s.identity == header; });
     if (negated) {
-      if (found != dev_.sections.end()) dev_.sections.erase(found);
+      std::erase_if(dev_.sections, [&](const Section& s) { return s.identity == header; });
       continue;
     }
-    if (found == dev_.sections.end()) {
-      if (dev_.sections.size() >= kMaxSections) return std::string(kFull);
-      dev_.sections.push_back(Section{header, header, {}, header});
-      found = dev_.sections.end() - 1;
-    }
-    chosen.push_back(static_cast<size_t>(found - dev_.sections.begin()));
+    const size_t at = section_at(header, header);
+    if (at == std::string::npos) return std::string(kFull);
+    chosen.push_back(at);
   }
   if (negated) return "";
   sections_ = std::move(chosen);
   mode_ = std::string(p.spec->enters);
   return "";
+}
+
+// "interface range fa0/1 - 5 , fa0/7": what is typed in it goes to each interface of it.
+std::string Console::enter_range(const Walk& walk, bool negated) {
+  std::vector<InterfaceName> names;
+  if (std::string wrong = interface_range(walk.typed.back(), names); !wrong.empty()) return wrong;
+  std::vector<size_t> chosen;
+  for (const InterfaceName& n : names) {
+    const std::string header = "interface " + n.full;
+    if (negated) {
+      std::erase_if(dev_.sections, [&](const Section& s) { return s.identity == lcase(header); });
+      continue;
+    }
+    const size_t at = section_at(header, "interface " + n.brief);
+    if (at == std::string::npos) return std::string(kFull);
+    if (std::find(chosen.begin(), chosen.end(), at) == chosen.end()) chosen.push_back(at);
+  }
+  if (negated) return "";
+  sections_ = std::move(chosen);
+  mode_ = "config-if-range";
+  return "";
+}
+
+// The VLAN database's "vlan N name X" makes the VLAN as "vlan N" and "name X" in
+// configuration mode do.
+std::string Console::vlan_database(const Pattern& p, const Walk& typed, bool negated) {
+  if (p.words[0] != "vlan") return "";  // "apply": each line took effect as it was typed
+  const std::string header = "vlan " + named(p, typed, Names::full)[1];
+  const auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
+                                  [&](const Section& s) { return s.identity == header; });
+  if (negated && (p.words.size() == 2 || found == dev_.sections.end())) {
+    if (p.words.size() == 2 && found != dev_.sections.end()) dev_.sections.erase(found);
+    return "";
+  }
+  const size_t at = section_at(header, header);
+  if (at == std::string::npos) return std::string(kFull);
+  if (p.words.size() == 2) return "";
+  const std::vector<size_t> database = std::exchange(sections_, {at});
+  const MatchResult m = walk(mode_patterns("config-vlan"), {"name", typed.typed.back()});
+  const Walk& name = *complete_walks(m).front();
+  std::string out = configure(patterns()[name.pattern], name, negated);
+  sections_ = database;
+  return out;
+}
+
+// The section of a header, made when it is new; npos when the model is full.
+size_t Console::section_at(const std::string& header, const std::string& brief) {
+  const std::string identity = lcase(header);
+  const auto found = std::find_if(dev_.sections.begin(), dev_.sections.end(),
+                                  [&](const Section& s) { return s.identity == identity; });
+  if (found != dev_.sections.end()) return static_cast<size_t>(found - dev_.sections.begin());
+  if (dev_.sections.size() >= kMaxSections) return std::string::npos;
+  dev_.sections.push_back(Section{header, identity, {}, brief});
+  return dev_.sections.size() - 1;
 }
 
 }  // namespace pv::sim

@@ -12,8 +12,13 @@ namespace pv::sim {
 
 // Sets one configuration line: it takes the place of the lines of its identity; a "no" form
 // removes them (an ordered list's "no" removes the whole list) and stands for the removal,
-// except where it removed an entry. False when the model is full.
-bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated);
+// except where it removed an entry. False when the model is full; `removed` is set when a
+// line was taken away.
+bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated,
+              bool* removed = nullptr);
+
+// The lines the running configuration shows: all but the removals a device does not show.
+std::vector<Line> shown_lines(const std::vector<Line>& lines);
 
 // The sections as the device shows them: virtual terminal lines kept one by one are
 // shown, and graded, as ranges of lines configured alike ("line vty 0 15").

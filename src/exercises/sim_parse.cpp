@@ -1,4 +1,5 @@
 #include "exercises/sim_parse.hpp"
+#include "exercises/sim_forms.hpp"
 #include "platform/vbtext.hpp"
 
 #include <algorithm>
@@ -42,6 +43,9 @@ Pattern make_pattern(const CommandSpec& spec) {
     p.kind = text.front() == '+' ? Pattern::Kind::entry : Pattern::Kind::list;
     text.remove_prefix(1);
   }
+  p.removal_only = text.starts_with('-');
+  p.shows_no = text.starts_with('~');
+  if (p.removal_only || p.shows_no) text.remove_prefix(1);
   std::vector<size_t> bars;
   for (std::string& w : split_words(text)) {
     if (w == "|")
@@ -57,8 +61,9 @@ Pattern make_pattern(const CommandSpec& spec) {
                      ? n
                      : static_cast<size_t>(first_param - p.words.begin());
   p.value_to = bars.size() > 1 ? bars[1] : n;
-  // An entry's "|" marks the shortest "no" form, which takes all the entries it names.
-  if (p.kind == Pattern::Kind::entry) p.value_from = p.value_to = n;
+  // An entry's "|" marks the shortest "no" form, which takes all the entries it names; a
+  // removal names its set by all its words.
+  if (p.kind == Pattern::Kind::entry || p.removal_only) p.value_from = p.value_to = n;
   p.bare = p.kind == Pattern::Kind::entry ? (bars.empty() ? n : bars[0])
            : p.value_to < n               ? n
                                           : p.value_from;
@@ -109,6 +114,8 @@ size_t param_fits(std::string_view param, const std::vector<std::string>& words,
   InterfaceName name;
   if (param == "<num>") return all_digits(w) && w.size() <= 10 ? 1 : 0;
   if (param == "<ip>") return is_address(w) ? 1 : 0;
+  if (param == "<ipv6>") return ipv6_prefix(w) ? 1 : 0;
+  if (param == "<prefix>") return ipv4_prefix(w) ? 1 : 0;
   if (param == "<if>") {
     if (interface_name(w, name)) return 1;
     if (i + 1 < words.size() && interface_name(w + words[i + 1], name) &&
@@ -201,13 +208,13 @@ std::string_view fault_text(Fault fault) {
   return "";
 }
 
-std::vector<size_t> mode_patterns(std::string_view mode) {
+std::vector<size_t> mode_patterns(std::string_view mode, DeviceKind kind) {
   std::vector<size_t> out;
   const auto& pats = patterns();
   for (size_t i = 0; i < pats.size(); ++i) {
     const std::string_view m = pats[i].spec->mode;
-    if (m == mode || (mode == "config-subif" && m == "config-if") ||
-        (mode == "priv" && m == "exec"))
+    if (m == mode || ((mode == "config-subif" || mode == "config-if-range") && m == "config-if") ||
+        (mode == "priv" && (m == "exec" || (m == "switch-priv" && kind != DeviceKind::router))))
       out.push_back(i);
   }
   return out;
@@ -277,14 +284,49 @@ size_t address_prefix(std::string_view w) {
   return w.size();
 }
 
+size_t number_prefix(std::string_view w) {
+  size_t n = 0;
+  while (n < w.size() && std::isdigit(static_cast<unsigned char>(w[n]))) ++n;
+  return n;
+}
+
+// How much of `w` an IPv6 address could start with: groups of up to four hex digits
+// between colons, one "::" among them.
+size_t ipv6_prefix_of(std::string_view w) {
+  size_t digits = 0;
+  bool gap = false;
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(w[i]))) {
+      if (++digits > 4) return i;
+      continue;
+    }
+    if (w[i] != ':') return i;
+    const bool double_colon = i + 1 < w.size() && w[i + 1] == ':';
+    if (double_colon && i + 2 < w.size() && w[i + 2] == ':') return i + 2;
+    if (double_colon && gap) return i + 1;
+    if (!double_colon && digits == 0) return i;
+    gap = gap || double_colon;
+    i += double_colon ? 1 : 0;
+    digits = 0;
+  }
+  return w.size();
+}
+
+// How much of `w` could be a prefix length of at most `most` after its address's `at`.
+size_t length_prefix(std::string_view w, size_t at, int most) {
+  if (at >= w.size() || w[at] != '/') return at;
+  size_t n = at + 1;
+  for (int v = 0; n < w.size() && n < at + 4 && std::isdigit(static_cast<unsigned char>(w[n])); ++n)
+    if ((v = v * 10 + (w[n] - '0')) > most) break;
+  return n;
+}
+
 // How much of `w` a value of the parameter could start with.
 size_t param_prefix(std::string_view param, std::string_view w) {
-  if (param == "<num>") {
-    size_t n = 0;
-    while (n < w.size() && std::isdigit(static_cast<unsigned char>(w[n]))) ++n;
-    return n;
-  }
+  if (param == "<num>") return number_prefix(w);
   if (param == "<ip>") return address_prefix(w);
+  if (param == "<prefix>") return length_prefix(w, address_prefix(w), 32);
+  if (param == "<ipv6>") return length_prefix(w, ipv6_prefix_of(w), 128);
   if (param == "<match>")
     return std::max({common_prefix(w, "any"), common_prefix(w, "host"), address_prefix(w)});
   if (param == "<if>") {
@@ -324,6 +366,7 @@ std::vector<const Walk*> complete_walks(const MatchResult& m, bool negated) {
   for (const Walk& a : m.alive) {
     const Pattern& p = patterns()[a.pattern];
     if (a.skip_next || a.typed.size() != a.pos) continue;
+    if (p.removal_only && !negated) continue;
     if (a.pos == p.words.size())
       whole.push_back(&a);
     else if (negated && a.pos >= p.bare && !p.enters())
@@ -335,16 +378,20 @@ std::vector<const Walk*> complete_walks(const MatchResult& m, bool negated) {
 
 namespace {
 
+std::string kept_address(const std::string& typed) {
+  return address_text(address_value(typed));
+}
+
 // An access-list address as the device keeps it: "any", "host A" or "A wildcard".
 std::string address_match(const std::string& typed) {
   const std::vector<std::string> w = split_words(typed);
   if (w.size() == 1 && !is_address(w[0])) return "any";
-  if (w.size() == 1) return "host " + w[0];
-  if (!is_address(w[0])) return "host " + w[1];
+  if (w.size() == 1) return "host " + kept_address(w[0]);
+  if (!is_address(w[0])) return "host " + kept_address(w[1]);
   const uint32_t wildcard = address_value(w[1]);
-  if (wildcard == 0) return "host " + w[0];
+  if (wildcard == 0) return "host " + kept_address(w[0]);
   if (wildcard == 0xFFFFFFFFu) return "any";
-  return address_text(address_value(w[0]) & ~wildcard) + " " + w[1];
+  return address_text(address_value(w[0]) & ~wildcard) + " " + kept_address(w[1]);
 }
 
 }  // namespace
@@ -353,6 +400,9 @@ std::vector<std::string> named(const Pattern& p, const Walk& w, Names how) {
   std::vector<std::string> out = w.typed;
   for (size_t i = 0; i < out.size() && i < p.words.size(); ++i) {
     if (p.words[i] == "<match>") out[i] = address_match(out[i]);
+    if (p.words[i] == "<ip>") out[i] = kept_address(out[i]);
+    if (p.words[i] == "<ipv6>") ipv6_prefix(out[i], &out[i]);
+    if (p.words[i] == "<prefix>") ipv4_prefix(out[i], &out[i]);
     // A number as the device keeps it: "5 00" is "5 0".
     if (p.words[i] == "<num>")
       out[i].erase(0, std::min(out[i].find_first_not_of('0'), out[i].size() - 1));

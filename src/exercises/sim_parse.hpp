@@ -24,6 +24,8 @@ struct Pattern {
   Kind kind = Kind::setting;
   size_t value_from = 0, value_to = 0;  // the value's words; the rest is the identity
   size_t bare = 0;                      // the fewest words a "no" form takes
+  bool removal_only = false;            // only its "no" form is a command ("no neighbor A")
+  bool shows_no = false;                // on by default: its "no" form is a line of its own
   bool enters() const { return !spec->enters.empty(); }
 };
 const std::vector<Pattern>& patterns();
@@ -47,9 +49,10 @@ struct MatchResult {
 inline constexpr std::string_view kIncomplete = "% The command is not complete: more must follow.";
 std::string_view fault_text(Fault fault);
 
-// The patterns a mode accepts (a sub-interface takes the interface commands too,
-// privileged mode the user mode's).
-std::vector<size_t> mode_patterns(std::string_view mode);
+// The patterns a mode accepts on a device of the kind (a sub-interface and a range of
+// interfaces take the interface commands too, privileged mode the user mode's, a switch's
+// privileged mode its own).
+std::vector<size_t> mode_patterns(std::string_view mode, DeviceKind kind = DeviceKind::router);
 // A banner's text after its delimiter (its first character, or "^C" as the documents write
 // Ctrl+C), up to the delimiter's next appearance; `closed` says whether it appears.
 std::string banner_text(std::string_view typed, bool* closed = nullptr);
@@ -65,7 +68,8 @@ MatchResult walk(const std::vector<size_t>& candidates, const std::vector<std::s
 std::vector<const Walk*> complete_walks(const MatchResult& m, bool negated = false);
 
 // The command's words with each parameter in one form: interface names as typed, short or
-// full, access-list addresses as the device keeps them ("host A", "any", "A wildcard").
+// full; addresses, prefixes and access-list addresses as the device keeps them
+// ("010.1.1.1" as "10.1.1.1", "host A", "any", "A wildcard").
 enum class Names { typed, brief, full };
 std::vector<std::string> named(const Pattern& p, const Walk& w, Names how);
 // The identity and list of a command (its words as `named` gives them, full names).

@@ -57,7 +57,7 @@ std::string interface_settings(const Device& dev, const std::vector<std::string>
     for (const Section& s : dev.sections)
       if (s.identity == lcase("interface " + n.full)) {
         std::string out = n.full + " is configured with:\n";
-        for (const Line& l : s.lines) out += " " + l.text + "\n";
+        for (const Line& l : shown_lines(s.lines)) out += " " + l.text + "\n";
         return out;
       }
     return n.full + " has no settings beyond its defaults.\n";
@@ -114,12 +114,12 @@ std::string configured_for(const Device& dev, const std::string& command) {
                    [&](const Configured& c) { return command.starts_with(c.command); });
   if (row == std::end(kConfigured)) return "";
   std::string found;
-  for (const Line& l : dev.global)
+  for (const Line& l : shown_lines(dev.global))
     if (l.text.starts_with(row->start)) found += l.text + "\n";
   for (const Section& s : shown_sections(dev)) {
     if (!s.header.starts_with(row->start)) continue;
     found += s.header + "\n";
-    for (const Line& l : s.lines) found += " " + l.text + "\n";
+    for (const Line& l : shown_lines(s.lines)) found += " " + l.text + "\n";
   }
   const std::string head =
       "The simulator runs no protocol and carries no traffic, so it shows what is configured "
@@ -131,11 +131,11 @@ std::string configured_for(const Device& dev, const std::string& command) {
 
 std::string running_config(const Device& dev) {
   std::string out = "Current configuration:\n!\nhostname " + dev.hostname + "\n!\n";
-  for (const Line& l : dev.global)
+  for (const Line& l : shown_lines(dev.global))
     if (l.identity != "hostname") out += l.text + "\n";
   for (const Section& s : shown_sections(dev)) {
     out += "!\n" + s.header + "\n";
-    for (const Line& l : s.lines) out += " " + l.text + "\n";
+    for (const Line& l : shown_lines(s.lines)) out += " " + l.text + "\n";
   }
   return out + "!\nend\n";
 }

@@ -21,6 +21,8 @@ namespace {
 std::string sample_value(const std::string& param, bool second) {
   if (param == "<num>") return second ? "2" : "1";
   if (param == "<ip>") return second ? "10.0.0.2" : "10.0.0.1";
+  if (param == "<prefix>") return second ? "10.2.0.0/16" : "10.1.0.0/16";
+  if (param == "<ipv6>") return second ? "2001:db8::2/64" : "2001:db8::1/64";
   if (param == "<match>") return second ? "host 10.0.0.2" : "host 10.0.0.1";
   if (param == "<if>") return second ? "Loopback2" : "Loopback1";
   if (param == "<word>") return second ? "w2" : "w1";
@@ -82,8 +84,6 @@ bool erases(const Typed& first, const std::string& second) {
 // The commands that share a setting and so replace each other, and the one-way erasures
 // of the device's rules. Any erasure the scan finds outside these is a fault.
 const std::vector<std::vector<std::string>> kSameSetting = {
-    {"encapsulation | frame-relay", "encapsulation | hdlc", "encapsulation | ppp",
-     "encapsulation | dot1q <num>"},
     {"duplex | auto", "duplex | full", "duplex | half"},
     {"speed <num>", "speed | auto"},
     {"frame-relay intf-type | dce", "frame-relay intf-type | dte"},
@@ -92,7 +92,7 @@ const std::vector<std::vector<std::string>> kSameSetting = {
     {"ip ospf authentication", "ip ospf authentication | message-digest"},
     {"ip ospf network | broadcast", "ip ospf network | non-broadcast",
      "ip ospf network | point-to-multipoint", "ip ospf network | point-to-point"},
-    {"keepalive", "keepalive <num>", "keepalive <num> <num>"},
+    {"~keepalive", "~keepalive <num>", "~keepalive <num> <num>"},
     {"ppp authentication | chap", "ppp authentication | pap"},
     {"switchport mode | access", "switchport mode | dynamic auto",
      "switchport mode | dynamic desirable", "switchport mode | trunk"},
@@ -103,36 +103,66 @@ const std::vector<std::vector<std::string>> kSameSetting = {
      "switchport trunk encapsulation | negotiate"},
     {"tunnel mode | gre ip", "tunnel mode | gre multipoint", "tunnel mode | ipv6ip"},
     {"authentication | pre-share", "authentication | rsa-sig"},
-    {"encryption | 3des", "encryption | aes", "encryption | des"},
     {"hash | md5", "hash | sha"},
     {"exec-timeout <num>", "exec-timeout <num> <num>"},
-    {"login", "login | local"},
+    {"~login", "login | local"},
+    {"password <word>", "password 0 <word>"},
     {"aggregate-address <ip> <ip> |", "aggregate-address <ip> <ip> | summary-only"},
-    {"ip prefix-list <word> seq <num> | deny <word>",
-     "ip prefix-list <word> seq <num> | deny <word> ge <num>",
-     "ip prefix-list <word> seq <num> | deny <word> le <num>",
-     "ip prefix-list <word> seq <num> | permit <word>",
-     "ip prefix-list <word> seq <num> | permit <word> ge <num>",
-     "ip prefix-list <word> seq <num> | permit <word> ge <num> le <num>",
-     "ip prefix-list <word> seq <num> | permit <word> ge <num> le 32",
-     "ip prefix-list <word> seq <num> | permit <word> le <num>"},
+    {"ip prefix-list <word> seq <num> | deny <prefix>",
+     "ip prefix-list <word> seq <num> | deny <prefix> ge <num>",
+     "ip prefix-list <word> seq <num> | deny <prefix> le <num>",
+     "ip prefix-list <word> seq <num> | deny <prefix> ge <num> le <num>",
+     "ip prefix-list <word> seq <num> | deny <prefix> ge <num> le 32",
+     "ip prefix-list <word> seq <num> | permit <prefix>",
+     "ip prefix-list <word> seq <num> | permit <prefix> ge <num>",
+     "ip prefix-list <word> seq <num> | permit <prefix> ge <num> le <num>",
+     "ip prefix-list <word> seq <num> | permit <prefix> ge <num> le 32",
+     "ip prefix-list <word> seq <num> | permit <prefix> le <num>"},
     {"ip domain name <word>", "ip domain-name <word>"},
     {"mpls ldp router-id <if>", "mpls ldp router-id <if> force"},
     {"enable secret <word>", "enable secret 0 <word>"},
     {"crypto isakmp key | <word> | address <ip>", "crypto isakmp key 0 | <word> | address <ip>"},
+    {"crypto isakmp key | <word> | address <ip> <ip>",
+     "crypto isakmp key 0 | <word> | address <ip> <ip>"},
+    {"enable password <word>", "enable password 0 <word>"},
+    {"ip ospf authentication-key <word>", "ip ospf authentication-key 0 <word>"},
+    {"ip ospf message-digest-key <num> | md5 <word>",
+     "ip ospf message-digest-key <num> | md5 0 <word>"},
+    {"neighbor <ip> password | <word>", "neighbor <ip> password | 0 <word>"},
+    {"ppp pap sent-username <word> password <word>",
+     "ppp pap sent-username <word> password 0 <word>"},
+    {"encapsulation | frame-relay", "encapsulation | frame-relay ietf", "encapsulation | hdlc",
+     "encapsulation | ppp", "encapsulation | dot1q <num>"},
+    {"encryption | 3des", "encryption | aes", "encryption | aes 128", "encryption | aes 192",
+     "encryption | aes 256", "encryption | des"},
     {"spanning-tree mode | mst", "spanning-tree mode | pvst", "spanning-tree mode | rapid-pvst"},
     {"vtp mode | client", "vtp mode | server", "vtp mode | transparent"},
     {"username <word> | password <word>", "username <word> | password 0 <word>",
-     "username <word> | secret <word>"},
+     "username <word> | secret <word>", "username <word> | secret 0 <word>"},
 };
 const std::set<std::pair<std::string, std::string>> kRuleErasures = {
     {"ip address <ip> <ip>", "ip vrf forwarding <word>"},
 };
+// The settings whose "no" takes those that depend on them: the neighbor's with its AS.
+const std::map<std::string, std::string> kHeads = {
+    {"neighbor <ip> remote-as | <num>", "neighbor <ip> "},
+};
+
+// Whether the "no" form of `b` takes `a` with it: a removal of a set (no neighbor <ip>)
+// takes what it names, a head what depends on it.
+bool takes_along(const Pattern& a, const Pattern& b) {
+  const std::string_view pattern = a.spec->pattern;
+  const std::string words = join(b.words) + " ";
+  if (b.removal_only && (pattern.starts_with(words) || pattern.substr(1).starts_with(words)))
+    return true;
+  const auto head = kHeads.find(std::string(b.spec->pattern));
+  return head != kHeads.end() && pattern.starts_with(head->second);
+}
 
 // Two commands the device keeps in one form ("ip domain lookup" as "ip domain-lookup").
 bool one_form(const Pattern& a, const Pattern& b) {
   const auto kept = [](const Pattern& p) {
-    return p.spec->stored.empty() ? p.spec->pattern : p.spec->stored;
+    return p.spec->stored.empty() ? join(p.words) : std::string(p.spec->stored);
   };
   return kept(a) == kept(b);
 }
@@ -165,6 +195,7 @@ TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
   ASSERT_GT(lines.size(), 150u);
   int pairs = 0;
   for (const Pattern* a : lines) {
+    if (a->removal_only) continue;  // no command of its own
     const std::string mode =
         a->spec->mode == "config-subif" ? "config-if" : std::string(a->spec->mode);
     ASSERT_TRUE(kModeEntry.contains(mode)) << mode;
@@ -186,11 +217,12 @@ TEST(SimulatorDevice, EveryErasureInTheCommandTableIsIntended) {
       if (a == b || b->spec->mode != a->spec->mode) continue;
       ++pairs;
       const bool shared = intended(std::string(a->spec->pattern), std::string(b->spec->pattern));
-      EXPECT_EQ(erases(first, sample(*b, true)), shared)
+      // One kept in the same form ("encryption aes 128" as "encryption aes") replaces nothing.
+      EXPECT_EQ(erases(first, sample(*b, true)), shared && !one_form(*a, *b))
           << "\"" << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
       // Its "no" form takes away what it would replace, and nothing else.
       EXPECT_EQ(erases(first, "no " + sample(*b, true)),
-                shared || one_form(*a, *b) || one_list(*a, *b))
+                shared || one_form(*a, *b) || one_list(*a, *b) || takes_along(*a, *b))
           << "\"no " << b->spec->pattern << "\" after \"" << a->spec->pattern << "\"";
     }
   }
@@ -210,9 +242,10 @@ TEST(SimulatorDevice, EveryStoredFormIsACommand) {
         text.replace(at, 3, values[i]);
     for (const auto& [mark, value] : {std::pair{"{list}", "1"}, std::pair{"{next}", "5"}})
       if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 6, value);
-    // A list's own mode keeps its entries as global commands.
-    const std::string mode = p.spec->mode.ends_with("-nacl") ? "config" : std::string(p.spec->mode);
-    const MatchResult m = walk(mode_patterns(mode), split_words(text));
+    // A list's own mode and the VLAN database keep their settings as global commands.
+    const bool global = p.spec->mode.ends_with("-nacl") || p.spec->mode == "vlan";
+    const MatchResult m =
+        walk(mode_patterns(global ? "config" : std::string(p.spec->mode)), split_words(text));
     EXPECT_EQ(m.fault, Fault::none) << p.spec->stored;
   }
 }
@@ -275,14 +308,15 @@ const std::vector<Rule> kRules = {
      {"access-list 20 deny host 10.10.9.77", "access-list 21 permit any", "no access-list 20",
       "access-list 22 permit any", "no access-list 22 permit any"},
      {"-access-list 20", "-access-list 22", "#access-list 21 permit any\n"}},
-    {"routes and networks add up; \"no\" takes one away or stands for the removal",
+    {"routes and networks add up; \"no\" takes one away or, unseen, stands for the removal",
      "",
      {"ip route 10.0.0.0 255.0.0.0 Null0", "ip route 10.0.0.0 255.0.0.0 10.1.1.1",
       "no ip route 10.0.0.0 255.0.0.0 null 0", "no ip route 10.9.0.0 255.255.0.0 10.1.1.1",
       "router bgp 1", "no network 10.20.0.0 mask 255.255.255.0",
       "network 10.20.0.0 mask 255.255.0.0"},
-     {"ip_route_10.0.0.0_255.0.0.0=10.1.1.1", "-Null0",
-      "#no ip route 10.9.0.0 255.255.0.0 10.1.1.1\n", "# no network 10.20.0.0 mask 255.255.255.0\n",
+     {"ip_route_10.0.0.0_255.0.0.0=10.1.1.1", "-Null0", "-no ",
+      "executed_no_ip_route_10.9.0.0_255.255.0.0_10.1.1.1=true",
+      "executed_no_network_10.20.0.0_mask_255.255.255.0=true",
       "# network 10.20.0.0 mask 255.255.0.0\n"}},
     {"\"no ip route\" with the prefix alone takes every route to it, and a new one ends that",
      "",
@@ -398,6 +432,78 @@ const std::vector<Rule> kRules = {
      "",
      {"end", "debug serial interface", "undebug all", "debug serial interface"},
      {"executed_debug_serial_interface=true"}},
+    {"a \"no\" of what is not there is not shown, one of what is on by default is",
+     "",
+     {"interface g0/0", "no description", "no ip address", "ip vrf forwarding v", "no ip proxy-arp",
+      "description up", "no description", "no cdp run", "router bgp 1",
+      "no neighbor 10.0.0.9 password", "no ip prefix-list L permit 10.0.0.0/8"},
+     {"#no cdp run\n", "# no ip proxy-arp\n", "-description", "-neighbor", "-prefix-list",
+      "executed_no_description=true", "executed_no_ip_address=true",
+      "!executed_no_ip_prefix-list_l_permit_10.0.0.0/8"}},
+    {"addresses, prefixes and masks are kept in the one form a device keeps",
+     "",
+     {"interface tunnel0", "ipv6 address 2001:0DB8:0000:0012:0000:0000:0000:0001/064",
+      "ipv6 address 2001:0:0:1:0:0:0:1/64", "ip address 010.001.002.003 255.255.255.000",
+      "router bgp 1", "network 198.51.100.0", "router eigrp 100", "network 10.1.0.0",
+      "network 172.16.0.0 0.0.255.255", "network 10.1.1.1 0.0.0.255", "router ospf 1",
+      "network 10.0.0.0 0.255.255.255 area 0.0.1.1",
+      "crypto isakmp key k1 address 192.0.2.1 255.255.255.255",
+      "crypto isakmp key 0 k2 address 192.0.2.0 255.255.255.0",
+      "ip prefix-list L permit 10.20.1.0/16"},
+     {"executed_ipv6_address_2001:db8:0:12::1/64=true", "# ipv6 address 2001:0:0:1::1/64\n",
+      "tunnel0_ip=10.1.2.3_255.255.255.0", "# network 198.51.100.0 mask 255.255.255.0\n",
+      "# network 10.0.0.0\n network 172.16.0.0\n network 10.1.1.0 0.0.0.255\n",
+      "# network 10.0.0.0 0.255.255.255 area 257\n",
+      "#crypto isakmp key k1 address 192.0.2.1\ncrypto isakmp key k2 address 192.0.2.0 "
+      "255.255.255.0\n",
+      "#ip prefix-list L seq 5 permit 10.20.0.0/16\n"}},
+    {"a prefix-list entry without its number takes the next, and is taken back alike",
+     "",
+     {"ip prefix-list L permit 10.0.0.0/8", "ip prefix-list L deny 10.1.0.0/16 le 24",
+      "ip prefix-list L permit 0.0.0.0/0 ge 8 le 32", "ip prefix-list L permit 10.0.0.0/8",
+      "no ip prefix-list L deny 10.1.0.0/16 le 24", "ip prefix-list L permit 0.0.0.0/0 ge 8",
+      "ip prefix-list M permit 10.9.0.0/16", "ip prefix-list M permit 0.0.0.0/0 ge 9 le 32",
+      "no ip prefix-list M permit 0.0.0.0/0 ge 9", "no ip prefix-list M seq 5",
+      "ip prefix-list N permit 10.0.0.0/8", "ip prefix-list N seq 7 deny 10.1.0.0/16",
+      "no ip prefix-list N"},
+     {"#ip prefix-list L seq 5 permit 10.0.0.0/8\nip prefix-list L seq 15 permit 0.0.0.0/0 ge 8\n",
+      "-seq 10", "-ip prefix-list M", "-ip prefix-list N",
+      "executed_no_ip_prefix-list_m_seq_10_permit_0.0.0.0/0_ge_9=true",
+      "executed_no_ip_prefix-list_n=true"}},
+    {"a neighbor goes with its AS, a route map and a crypto map with their name",
+     "",
+     {"route-map m permit 10", "route-map m deny 20", "route-map n", "no route-map m",
+      "crypto map c 10", "crypto map c 20", "no crypto map c", "router bgp 1",
+      "neighbor 10.0.0.2 remote-as 2", "neighbor 10.0.0.2 password p",
+      "neighbor 10.0.0.3 remote-as 3", "neighbor 10.0.0.3 next-hop-self",
+      "neighbor 10.0.0.4 shutdown", "no neighbor 10.0.0.2 remote-as 2", "no neighbor 10.0.0.3",
+      "no neighbor 10.0.0.4", "neighbor 10.0.0.4 remote-as 4"},
+     {"-route-map m", "#route-map n permit 10\n", "-crypto map", "-10.0.0.2", "-10.0.0.3",
+      "executed_no_neighbor_10.0.0.2_remote-as_2=true", "!executed_no_neighbor_10.0.0.4",
+      "executed_neighbor_10.0.0.4_remote-as_4=true", "!executed_neighbor_10.0.0.4_shutdown"}},
+    {"interface range sets each interface of its list and spans",
+     "3550",
+     {"interface range fa0/1 - 3 , FastEthernet 0/5", "switchport mode access",
+      "switchport access vlan 10", "interface range fa0/7-8", "description Lab",
+      "interface range fa0/9 - 8", "speed 100", "interface fa0/4", "speed 10"},
+     {"interface_fa0/1_access_vlan=10", "interface_fa0/3_access_vlan=10",
+      "interface_fa0/5_mode=access", "!interface_fa0/4_access_vlan",
+      "interface_fa0/8_description=Lab", "interface_fa0/4_speed=10", "!interface_fa0/9_speed",
+      "!interface_fa0/8_speed"}},
+    {"the VLAN database makes VLANs and sets VTP on a switch that has it",
+     "2950",
+     {"end", "vlan database", "vlan 20 name Eng", "vlan 30", "vtp transparent", "vtp domain LAB",
+      "no vlan 30", "apply", "exit", "show vlan brief"},
+     {"vlan20_name=Eng", "vtp_mode=transparent", "vtp_domain=LAB", "-vlan 30",
+      "executed_show_vlan_brief=true"}},
+    {"isdn switch-type on an interface, frame-relay ietf and aes 256 set what they name",
+     "",
+     {"interface bri0", "isdn switch-type basic-net3", "interface s0/0",
+      "encapsulation frame-relay ietf", "crypto isakmp policy 10", "encryption aes 256",
+      "crypto isakmp policy 20", "encryption aes 128"},
+     {"#interface BRI0\n isdn switch-type basic-net3\n", "!isdn_switch_type",
+      "s0/0_encapsulation=frame-relay ietf", "isakmp_policy_10_encryption=aes 256",
+      "isakmp_policy_20_encryption=aes"}},
 };
 
 std::string privileged(const std::string& lab) {

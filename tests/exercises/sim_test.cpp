@@ -250,6 +250,121 @@ void list_variants(const Task& t, std::vector<Variant>& out) {
   }
 }
 
+// A model command in another form a device takes it in, or "" where the form changes nothing.
+// `section` is the command that entered its section; `before` the model's earlier commands.
+using OtherForm = std::string (*)(const std::string& command, const std::string& section,
+                                  const std::vector<std::string>& before);
+
+std::string substituted(const std::string& command, const char* pattern, const char* with) {
+  const std::string out = std::regex_replace(command, std::regex(pattern), with);
+  return out == command ? "" : out;
+}
+
+// Each word that is an address (group 1, then the rest, group 2) with each of its groups
+// between `separator`s written in `width` digits, in capitals.
+std::string padded(const std::string& command, const char* pattern, char separator, size_t width) {
+  std::string out;
+  for (std::string word : split_words(command)) {
+    std::smatch m;
+    if (const std::string w = word; std::regex_match(w, m, std::regex(pattern))) {
+      word.clear();
+      std::istringstream in(m[1].str());
+      for (std::string group; std::getline(in, group, separator); word += separator) {
+        for (char& c : group) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        word += (group.empty() ? "" : std::string(width - group.size(), '0')) + group;
+      }
+      word.pop_back();  // the separator after the last group
+      word += m[2].str();
+    }
+    out += (out.empty() ? "" : " ") + word;
+  }
+  return out == command ? "" : out;
+}
+
+// A classful mask written where the model leaves it implied (EIGRP), and left out where it
+// writes it (BGP).
+std::string classful_the_other_way(const std::string& command, const std::string& section,
+                                   const std::vector<std::string>&) {
+  std::smatch m;
+  if (!std::regex_match(command, m, std::regex(R"(network (\d+)\.\S+( mask (\S+))?)"))) return "";
+  const int bytes = std::stoi(m[1]) < 128 ? 1 : std::stoi(m[1]) < 192 ? 2 : 3;
+  std::string mask, wildcard;
+  for (int i = 0; i < 4; ++i) {
+    mask += std::string(i ? "." : "") + (i < bytes ? "255" : "0");
+    wildcard += std::string(i ? "." : "") + (i < bytes ? "0" : "255");
+  }
+  if (section.starts_with("router bgp") && m[3] == mask) return command.substr(0, m.position(2));
+  if (section.starts_with("router eigrp") && !m[2].matched) return command + " " + wildcard;
+  return "";
+}
+
+// A prefix-list entry's sequence number left out where it is the one the device gives: 5
+// past the list's last.
+std::string sequence_left_out(const std::string& command, const std::string&,
+                              const std::vector<std::string>& before) {
+  std::smatch m;
+  if (!std::regex_match(command, m, std::regex(R"(ip prefix-list (\S+) seq (\d+) (.*))")))
+    return "";
+  int last = 0;
+  for (const std::string& b : before) {
+    std::smatch e;
+    if (std::regex_match(b, e, std::regex("ip prefix-list " + m[1].str() + R"( seq (\d+) .*)")))
+      last = std::max(last, std::stoi(e[1]));
+  }
+  return std::stoi(m[2]) == last + 5 ? "ip prefix-list " + m[1].str() + " " + m[3].str() : "";
+}
+
+const std::vector<std::pair<std::string, OtherForm>> kEqualForms = {
+    {"addresses with leading zeros",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return padded(c, R"((\d+\.\d+\.\d+\.\d+)(/\d+)?)", '.', 3);
+     }},
+    {"IPv6 groups in four digits, in capitals",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return padded(c, R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)(/\d+))", ':', 4);
+     }},
+    {"classful masks the other way", classful_the_other_way},
+    {"prefix-list sequence numbers left to the device", sequence_left_out},
+    {"a route map's first number left to the device",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return substituted(c, R"(^(route-map \S+ \S+) 10$)", "$1");
+     }},
+    {"passwords marked type 0",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return substituted(c,
+                          R"(^(enable secret|enable password|username \S+ (password|secret)|)"
+                          R"(neighbor \S+ password|ip ospf message-digest-key \d+ md5|)"
+                          R"(ppp pap sent-username \S+ password|crypto isakmp key|)"
+                          R"(password(?! encryption)) )",
+                          "$1 0 ");
+     }},
+    {"pre-shared keys with the host mask",
+     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
+       return substituted(c, R"(^(crypto isakmp key \S+ address \S+)$)", "$1 255.255.255.255");
+     }},
+};
+
+// The model typed in each other form a device takes (passes), and each command so changed
+// taken back by its "no" in that form (fails).
+void equal_form_variants(const Task& t, std::vector<Variant>& out) {
+  const std::vector<ModelStep> steps = steps_of(t);
+  for (const auto& [what, other] : kEqualForms) {
+    std::vector<std::string> all = t.commands;
+    for (size_t j = 0; j < steps.size(); ++j) {
+      const std::vector<std::string> before(t.commands.begin(),
+                                            t.commands.begin() + static_cast<long>(j));
+      const std::string form =
+          steps[j].config ? other(steps[j].command, steps[j].entry, before) : "";
+      if (form.empty()) continue;
+      all[j] = form;
+      const std::string undo = form.starts_with("no ") ? form.substr(3) : "no " + form;
+      out.push_back({"taken back in another form", "\"" + undo + "\" after the model's",
+                     with(t.commands, j + 1, {undo}), false});
+    }
+    if (all != t.commands) out.push_back({"in another form", what, all, true});
+  }
+}
+
 TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplaced) {
   const std::vector<Task> tasks = all_tasks();
   ASSERT_EQ(tasks.size(), 121u);
@@ -262,6 +377,7 @@ TEST(SimulatorTasks, EachTaskPassesAsTheModelTypesItAndFailsWhenUndoneOrMisplace
     broken_variants(t, variants);
     last_check_variants(t, variants);
     list_variants(t, variants);
+    equal_form_variants(t, variants);
     for (const Variant& v : variants) {
       EXPECT_EQ(passes(t, v.commands), v.passes) << v.what << "\n" << result_of(t, v.commands);
       ++cases[v.kind];
@@ -305,6 +421,9 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
       {"Welcome# ignored", "Access1(config)#", ""},
       {"vlan 10", "Access1(config-vlan)#", ""},
       {"exit", "Access1(config)#", ""},
+      {"int range fa0/1 - 2", "Access1(config-if-range)#", ""},
+      {"interface range fa0/3 - 2", "Access1(config)#", "not a port or a span"},
+      {"no ip route 10.9.0.0 255.255.0.0 10.0.0.1", "Access1(config)#", "No matching route"},
       {"end", "Access1#", ""},
       {"enable", "Access1#", ""},
       {"sh run", "Access1#", "banner motd # exit Welcome#"},
@@ -323,9 +442,23 @@ TEST(SimulatorConsole, PromptsMessagesAndModes) {
     else
       EXPECT_NE(out.find(s.output_has), std::string::npos) << out;
   }
+  // A switch that has a VLAN database takes its commands in a mode of its own; a router has none.
+  EXPECT_NE(Console("Router#").feed("vlan database").find("Not understood"), std::string::npos);
+  Console db("Switch#", "2950");
+  db.feed("vlan database");
+  EXPECT_EQ(db.prompt(), "Switch(vlan)#");
+  db.feed("exit");
+  EXPECT_EQ(db.prompt(), "Switch#");
   // The mark stands under the first character that went wrong, past the prompt.
   Console m("R1#");
   EXPECT_EQ(m.feed("show ipx route").substr(0, 11), std::string(10, ' ') + "^");
+  m.feed("configure terminal");
+  m.feed("interface g0/0");
+  // Within an address: the third colon, a second "::", a length past its most.
+  for (const auto& [typed, mark] : {std::pair{"ipv6 address 1:::1/64", size_t{30}},
+                                    std::pair{"ipv6 address 1::2::3/64", size_t{32}},
+                                    std::pair{"ipv6 address 1::2/129", size_t{34}}})
+    EXPECT_EQ(m.feed(typed).find('^'), mark) << typed;
   const std::string ini = c.result_ini();
   for (const char* key : {"hostname=Access1", "interface_fa0/5_access_vlan=10",
                           "interface_fastethernet0/5_shutdown=no", "executed_show_running-config"})
