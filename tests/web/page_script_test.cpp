@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,11 @@ TEST(PageScript, TheTableHoldsEachOfTheProgramsPagesAsOneScript) {
     const auto script = joined.find(f.name);
     EXPECT_EQ(table[f.name], script != joined.end() ? script->second : f.bytes) << f.name;
   }
+  // Each file's validator is its own: a browser never takes one file for another.
+  std::set<std::string_view> tags;
+  for (const PageFile& f : page_files()) tags.insert(f.tag);
+  EXPECT_EQ(tags.size(), page_files().size());
+  EXPECT_EQ(page_files()[0].tag.size(), 18u);
   const std::string main(table.at("main.js"));
   for (const char* module : {"main", "dialogs", "dom", "keys", "menus", "pointer", "printer",
                              "state", "tooltips", "transport", "web_browser", "windows", "controls",
