@@ -23,10 +23,7 @@ int serve_exercise(const ExerciseServing& serving, exercises::ExerciseProgram& p
                     .port = serving.port,
                     .current_folder = serving.current_folder,
                     .program_folder = serving.program_folder,
-                    .index = serving.index,
-                    // An idle tab's only requests are its polls, each half a kilobyte of
-                    // headers: one a minute keeps it well under a kilobyte a minute.
-                    .poll_timeout = std::chrono::minutes(1)},
+                    .index = serving.index},
                    [&](const nlohmann::json& events) {
                      std::lock_guard lock(mutex);
                      program.handle(events);

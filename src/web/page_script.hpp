@@ -2,7 +2,7 @@
 // module, its imports come as a waterfall of requests and the browser links each, so a
 // module no other imports (a page's own) is served with what it imports joined into it:
 // one script, the same code, each module in a function of its own, run in the order the
-// browser would run them.
+// browser would run them. The build joins them once (tools/pagegen), into the page's table.
 #pragma once
 
 #include <functional>

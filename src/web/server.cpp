@@ -20,7 +20,6 @@
 #include "web/http.hpp"
 #include "web/json_text.hpp"
 #include "web/page.hpp"
-#include "web/page_script.hpp"
 
 namespace pv {
 namespace {
@@ -124,35 +123,16 @@ bool under(const std::string& path, const std::string& folder) {
   return path.compare(0, prefix.size(), prefix) == 0;
 }
 
-// A validator of a file's content: the same text gives the same tag.
-std::string entity_tag(std::string_view text) {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "\"%016llx\"", static_cast<unsigned long long>(h));
-  return buf;
-}
-
-// One of the page's own files, prepared once: each request shares its text.
-struct PageFileServed {
-  std::shared_ptr<const std::string> text;
-  std::string type, tag;
-};
-
-PageFileServed page_file(std::string text, std::string type) {
-  std::string tag = entity_tag(text);
-  return {std::make_shared<const std::string>(std::move(text)), std::move(type), std::move(tag)};
-}
-
 // Answers 304 when the browser holds this very file; it asks again each time (no-cache).
-void serve_page_file(const PageFileServed& f, const http::Request& req, http::Response& res) {
+void serve_page_file(const PageFile& f, const std::shared_ptr<const std::string>& text,
+                     const http::Request& req, http::Response& res) {
   res.set_header("Cache-Control", "no-cache");
-  res.set_header("ETag", f.tag);
+  res.set_header("ETag", std::string(f.tag));
   if (req.get_header_value("If-None-Match") == f.tag) {
     res.status = 304;
     return;
   }
-  res.set_pieces({f.text}, f.type);
+  res.set_pieces({text}, std::string(f.type));
 }
 
 // Opens the regular file at an absolute path without following a link anywhere on the way,
@@ -362,18 +342,18 @@ void WebServer::install_routes() {
   });
 }
 
-// The page itself at "/", its other files in the page folder, each as the table has it but
-// a page's module, which comes with what it imports.
+// The page itself at "/", its other files in the page folder, each as the table has it (a
+// page's own module joined with what it imports by the build).
 void WebServer::install_page() {
-  const auto joined = joined_scripts(page_files());
   for (const PageFile& f : page_files()) {
     if (f.name != options_.index) {
-      const auto script = joined.find(f.name);
-      const PageFileServed file = page_file(
-          script != joined.end() ? script->second : std::string(f.bytes), std::string(f.type));
+      // Copied from the table when first asked for, not at start, as a page loads few of
+      // them; a server runs its handlers one at a time.
       http_->route("GET", page_folder() + std::string(f.name),
-                   [file](const http::Request& req, http::Response& res) {
-                     serve_page_file(file, req, res);
+                   [&f, text = std::shared_ptr<const std::string>()](const http::Request& req,
+                                                                     http::Response& res) mutable {
+                     if (!text) text = std::make_shared<const std::string>(f.bytes);
+                     serve_page_file(f, text, req, res);
                    });
       continue;
     }

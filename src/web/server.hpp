@@ -44,8 +44,10 @@ class WebServer {
     std::string program_folder;
     // The page file served at "/": the program's windows, or the exercise program's page.
     std::string index = "index.html";
-    // A poll is answered within this time even when nothing changed, in a few bytes.
-    std::chrono::milliseconds poll_timeout{30000};
+    // A poll is answered within this time even when nothing changed, in a few bytes. An idle
+    // page's only requests are its polls, each half a kilobyte of headers: one a minute
+    // keeps it well under a kilobyte a minute.
+    std::chrono::milliseconds poll_timeout{std::chrono::minutes(1)};
     // Served on the caller's thread, by serve_turn(), rather than on a thread of its own.
     bool serve_on_caller = false;
   };

@@ -1,22 +1,46 @@
-// The exercise programs' pages left alone, side by side for the same two minutes: what
-// each sends and receives, counted from the browser's own record of its network traffic
-// (a request's line, headers as sent and body; a response's headers and bytes as they
-// arrived). An idle page only holds its state poll open, and the program still hears it
-// when the learner comes back.
+// The program's page and the exercise programs' pages left alone, side by side for the same
+// two minutes: what each sends and receives, counted from the browser's own record of its
+// network traffic (a request's line, headers as sent and body; a response's headers and
+// bytes as they arrived). An idle page only holds its state poll open, and the program
+// still hears it when the learner comes back.
 import assert from "node:assert/strict";
-import { closedAfter, openBrowser, startProgram, test, TEST_LIMIT_MS } from "./program.mjs";
+import {
+  closedAfter,
+  controlOf,
+  openBrowser,
+  settled,
+  startProgram,
+  test,
+  TEST_LIMIT_MS,
+  windowOf,
+} from "./program.mjs";
 
 const IDLE_MS = 120000;
-const MAX_SENT_PER_MINUTE = 1024;
+const MAX_BYTES_PER_MINUTE = 1024;
 
-// The drag-and-drop program and the router simulator, each with what it shows when ready
-// and a first step a learner takes on coming back, answered by the program.
+// The program's windows, the drag-and-drop program and the router simulator, each with
+// what it shows when ready and a first step a learner takes on coming back, answered by
+// the program.
 const PAGES = [
+  {
+    name: "the program's windows",
+    commandLine: ["46000"],
+    files: {},
+    async ready(page) {
+      await windowOf(page, "Welcome").waitFor();
+      await settled(page);
+    },
+    async comeBack(page) {
+      await controlOf(windowOf(page, "Welcome"), "Image4(0)").click();
+      await windowOf(page, "pick_a_quiz").waitFor();
+      await settled(page);
+    },
+  },
   {
     name: "drag and drop",
     commandLine: ["--exercise", "46000Q3"],
     files: {},
-    ready: () => window.pvExercise?.status === "ready",
+    ready: (page) => page.waitForFunction(() => window.pvExercise?.status === "ready"),
     async comeBack(page) {
       await page.click("#done");
       await page.waitForFunction(() => window.pvExercise.message.startsWith("Place the items first"));
@@ -26,7 +50,7 @@ const PAGES = [
     name: "router simulator",
     commandLine: ["--simulator", "3550"],
     files: { "sim.txt": "Create VLAN 10.\r\n", "sim_showme.txt": "Switch>enable\r\nSwitch#\r\n" },
-    ready: () => window.pvSim?.status === "ready",
+    ready: (page) => page.waitForFunction(() => window.pvSim?.status === "ready"),
     async comeBack(page) {
       await page.keyboard.type("enable");
       await page.keyboard.press("Enter");
@@ -74,7 +98,7 @@ async function countTraffic(context, page) {
 }
 
 test(
-  "an idle exercise page sends under 1 KB a minute",
+  "an idle page sends and receives under 1 KB a minute",
   async (t) => {
     const browser = await openBrowser({ width: 1024, height: 768 });
     closedAfter(t, browser);
@@ -87,7 +111,7 @@ test(
       page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
       page.on("pageerror", (e) => errors.push(String(e)));
       await page.goto(program.url);
-      await page.waitForFunction(p.ready);
+      await p.ready(page);
       runs.push({ ...p, program, page, errors });
     }
     for (const run of runs) run.traffic = await countTraffic(browser.context, run.page);
@@ -97,7 +121,8 @@ test(
       const minutes = IDLE_MS / 60000;
       t.diagnostic(`${run.name}: ${paths.length} requests, ${sent} bytes sent and ${received} received ` +
         `in ${minutes} minutes`);
-      assert.ok(sent / minutes < MAX_SENT_PER_MINUTE, `${run.name} sent ${sent} bytes`);
+      assert.ok(sent / minutes < MAX_BYTES_PER_MINUTE, `${run.name} sent ${sent} bytes`);
+      assert.ok(received / minutes < MAX_BYTES_PER_MINUTE, `${run.name} received ${received} bytes`);
       assert.deepEqual([...new Set(paths)], paths.length ? ["/api/state"] : [], run.name);
       assert.equal(run.program.child.exitCode, null, `${run.name}'s program ended`);
       await run.page.bringToFront();

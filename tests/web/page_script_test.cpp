@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/filesystem.hpp"
 
 namespace pv::testing {
 namespace {
@@ -70,25 +75,55 @@ TEST(PageScript, AGraphOfAnotherFormIsLeftAsItIs) {
   EXPECT_TRUE(joined.contains("fine.js"));
 }
 
-// The program's own pages: the main page's script holds every module it imports once and
-// none of the exercise pages'; each exercise page's script holds its own.
-TEST(PageScript, EachOfTheProgramsPagesIsOneScript) {
-  const auto joined = joined_scripts(page_files());
-  ASSERT_EQ(joined.size(), 3u);
-  const std::string& main = joined.at("main.js");
+// The names and texts of the page's files as they stand in the source folder, in the
+// order of their names.
+std::map<std::string, std::string> page_sources() {
+  const std::string folder = PREPVANT_SOURCE_DIR "/src/web/page/";
+  const DiskFileSystem disk("/", "/");
+  std::map<std::string, std::string> sources;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".html" || ext == ".js" || ext == ".css")
+      sources.emplace(entry.path().filename().string(), disk.read_all(entry.path().string()));
+  }
+  return sources;
+}
+
+// The program's own pages, as the build put them in the table: what the join makes of the
+// page folder. The main page's script holds every module it imports once and none of the
+// exercise pages'; each exercise page's script holds its own; every other file is as it is.
+TEST(PageScript, TheTableHoldsEachOfTheProgramsPagesAsOneScript) {
+  const std::map<std::string, std::string> texts = page_sources();
+  std::vector<PageFile> sources;
+  for (const auto& [name, text] : texts) sources.push_back({name, text, kJs});
+  const auto joined = joined_scripts(sources);
+  EXPECT_EQ(joined.size(), 3u);
+  std::map<std::string_view, std::string_view> table;
+  for (const PageFile& f : page_files()) table.emplace(f.name, f.bytes);
+  ASSERT_EQ(table.size(), sources.size());
+  for (const PageFile& f : sources) {
+    const auto script = joined.find(f.name);
+    EXPECT_EQ(table[f.name], script != joined.end() ? script->second : f.bytes) << f.name;
+  }
+  // Each file's validator is its own: a browser never takes one file for another.
+  std::set<std::string_view> tags;
+  for (const PageFile& f : page_files()) tags.insert(f.tag);
+  EXPECT_EQ(tags.size(), page_files().size());
+  EXPECT_EQ(page_files()[0].tag.size(), 18u);
+  const std::string main(table.at("main.js"));
   for (const char* module : {"main", "dialogs", "dom", "keys", "menus", "pointer", "printer",
                              "state", "tooltips", "transport", "web_browser", "windows", "controls",
                              "control_makers", "control_kinds", "frame_keys", "stream_lines"})
     EXPECT_EQ(count(main, "\n// " + std::string(module) + ".js\nconst $"), 1u) << module;
   EXPECT_EQ(count(main, "\nconst $"), 17u);
   for (const char* page : {"dnd.js", "sim.js"}) {
-    const std::string& script = joined.at(page);
+    const std::string script(table.at(page));
     EXPECT_EQ(count(script, "\n// exercise_link.js\nconst $"), 1u) << page;
     EXPECT_EQ(count(script, "\n// stream_lines.js\nconst $"), 1u) << page;
     EXPECT_EQ(count(main, std::string("\n// ") + page), 0u) << page;
   }
   EXPECT_EQ(count(main, "\n// exercise_link.js"), 0u);
-  EXPECT_EQ(count(joined.at("dnd.js"), "\n// dnd_board.js\nconst $"), 1u);
+  EXPECT_EQ(count(std::string(table.at("dnd.js")), "\n// dnd_board.js\nconst $"), 1u);
   for (const auto& [name, script] : joined) {
     EXPECT_EQ(count(script, "\nimport "), 0u) << name;
     EXPECT_EQ(count(script, "\nexport "), 0u) << name;

@@ -18,7 +18,6 @@
 #include "support/temp_folder.hpp"
 #include "web/front_end.hpp"
 #include "web/page.hpp"
-#include "web/page_script.hpp"
 #include "web/raw_client.hpp"
 #include "web/sample_form.hpp"
 
@@ -127,21 +126,18 @@ TEST_F(ServerTest, ThePagesFilesAreValidatedAndTheIconIsAnswered) {
   EXPECT_EQ(status_of("/favicon.ico", {{"Host", "evil.example"}}), 403);
 }
 
-// Every file of the page's table is served from the folder the secret names, with its
-// type, a page's module with what it imports; another folder, or the secret only as a
-// query, is refused.
+// Every file of the page's table is served from the folder the secret names as the table
+// has it, with its type and tag; another folder, or the secret only as a query, is refused.
 TEST_F(ServerTest, ServesEveryPageFileFromTheSecretsFolder) {
-  const auto joined = joined_scripts(page_files());
-  EXPECT_TRUE(joined.contains("main.js"));
   for (const PageFile& f : page_files()) {
     if (f.name == "index.html") continue;
     SCOPED_TRACE(std::string(f.name));
     auto res = client().Get(page_file(std::string(f.name)).c_str());
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    const auto script = joined.find(f.name);
-    EXPECT_EQ(res->body, script != joined.end() ? script->second : std::string(f.bytes));
+    EXPECT_EQ(res->body, f.bytes);
     EXPECT_EQ(res->get_header_value("Content-Type"), f.type);
+    EXPECT_EQ(res->get_header_value("ETag"), f.tag);
   }
   EXPECT_EQ(status_of("/page/0123456789abcdef0123456789abcdef/main.js"), 403);
   EXPECT_EQ(status_of("/page/main.js"), 403);
