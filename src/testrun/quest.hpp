@@ -97,6 +97,8 @@ class quest final : public SystemForm {
   Frame Frame1{"Frame1"};
   Label whatdoin{"whatdoin"};
   ControlArray<CommandButton, 0, 3> cmd_buttons{"cmd_buttons"};
+  // The buttons of cmd_buttons by what they do; both launch buttons call launch_sim.
+  enum CmdButton : int { kNext = 0, kBack = 1, kLaunchSimulator = 2, kLaunchDragAndDrop = 3 };
   ControlArray<CommandButton, 0, 2> exhibitbutton{"exhibitbutton"};
   ControlArray<CommandButton, 0, 2> diagrambutton{"diagrambutton"};
   CommandButton Command1{"Command1"}, cluebutton{"cluebutton"}, cmdtutor{"cmdtutor"};

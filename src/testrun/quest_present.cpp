@@ -44,13 +44,13 @@ void quest::show_quest(Showing showing) {
     Trap step(sys.error_log, "show_quest()", kSource);
     step([&] { g.review_page.clear(); });
     step([&] { g.answer_submitted = 0; });
-    step([&] { cmd_buttons[0].enabled = true; });
-    step([&] { cmd_buttons[2].visible = false; });
-    step([&] { cmd_buttons[3].visible = false; });
+    step([&] { cmd_buttons[kNext].enabled = true; });
+    step([&] { cmd_buttons[kLaunchSimulator].visible = false; });
+    step([&] { cmd_buttons[kLaunchDragAndDrop].visible = false; });
     step([&] {
       for (int i = 0; i <= 2; ++i) exhibitbutton[i].visible = diagrambutton[i].visible = false;
     });
-    step([&] { cmd_buttons[0].set_focus(); });
+    step([&] { cmd_buttons[kNext].set_focus(); });
     step([&] { one_correct_answer = vbTrue; });
     step([&] { sys.random.randomize(); });
     step([&] { g.question_counter = next_counter(g.question_counter); });
@@ -68,7 +68,7 @@ void quest::show_quest(Showing showing) {
         c->visible = g.live_scoring != 0;
     });
     step([&] {
-      if (g.back_button_on == 0) cmd_buttons[1].visible = false;
+      if (g.back_button_on == 0) cmd_buttons[kBack].visible = false;
     });
     if (g.question_counter > g.questions_to_ask) {
       end_the_test();
@@ -94,7 +94,7 @@ void quest::show_quest(Showing showing) {
     show_extra_buttons(step);
     write_page(step);
     if (closed()) return;
-    step([&] { cmd_buttons[0].set_focus(); });
+    step([&] { cmd_buttons[kNext].set_focus(); });
   });
 }
 
@@ -134,7 +134,7 @@ void quest::present_record(Trap& step) {
       record.Correct[i] = g.current_question.Correct[i];
     }
   });
-  step([&] { cmd_buttons[0].set_focus(); });
+  step([&] { cmd_buttons[kNext].set_focus(); });
   step([&] {
     int16_t count = 0;
     for (int i = 1; i <= 6; ++i)
@@ -158,8 +158,9 @@ void quest::prepare_exercise(Trap& step, Showing showing) {
   if (showing == Showing::kAnew) hand_over_exercise(step);
   step([&] {
     const std::string& kind = g.widget_kind;
-    if (kind == "Drag_Drop") cmd_buttons[3].visible = true;
-    if (kind == "Sim" || kind == "MS_Sim" || kind == "MS_Sim2") cmd_buttons[2].visible = true;
+    if (kind == "Drag_Drop") cmd_buttons[kLaunchDragAndDrop].visible = true;
+    if (kind == "Sim" || kind == "MS_Sim" || kind == "MS_Sim2")
+      cmd_buttons[kLaunchSimulator].visible = true;
   });
 }
 

@@ -30,7 +30,7 @@ bool is_task_marker(const std::string& name) {
 // loaded is left so, as after the score report.
 CommandButton* next_button(System& sys) {
   quest* q = sys.forms.find<quest>();
-  return q != nullptr && q->is_loaded() ? &q->cmd_buttons[0] : nullptr;
+  return q != nullptr && q->is_loaded() ? &q->cmd_buttons[quest::kNext] : nullptr;
 }
 
 std::string diagram_blocks(const Shared& g, const QuestionRecord& q) {
