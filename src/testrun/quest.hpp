@@ -153,13 +153,24 @@ class quest final : public SystemForm {
   // The steps of show_quest after the counter has passed the checks.
   void present_record(Trap& step);
   void prepare_exercise(Trap& step, Showing showing);
-  void hand_over_exercise(Trap& step);
   void show_extra_buttons(Trap& step);
   void write_page(Trap& step);
   void hook_exhibit_links();
   // The explanation, a page wait or the time limit may close this window while one of its
   // handlers waits: what comes after must not touch a closed window.
   bool closed() const { return state() != FormState::Loaded; }
+  // Each kind of exercise task's steps, named by the table of kinds (exercises.cpp): the
+  // hand-over when it is presented anew, the start of its program and its verdict.
+  friend struct ExerciseKinds;
+  void hand_over_drag_and_drop(Trap& step);
+  void hand_over_router_simulator(Trap& step);
+  void hand_over_dialog_task(Trap& step);
+  void launch_router_simulator();
+  bool drag_and_drop_verdict(const QuestionRecord& record, const QuestionRecord& shown);
+  bool simulator_verdict(const QuestionRecord& record, const QuestionRecord& shown);
+  bool dialog_verdict(const QuestionRecord& record, const QuestionRecord& shown);
+  // The verdict of the question on screen, by its kind: true when right.
+  bool verdict(const QuestionRecord& record, const QuestionRecord& shown);
   void launch_exercise(const char* program, const char* procedure);
   // A drag-and-drop or router-simulator task is on screen for `task` (a program's
   // task_name): a fresh token stands for it until anything else is presented.

@@ -28,14 +28,6 @@ int16_t next_counter(int16_t counter) {
   return static_cast<int16_t>(counter + 1);
 }
 
-bool is_fill_in(const std::string& type) {
-  return ucase(left(type, 4)) == "FILL";
-}
-
-bool is_task_marker(const std::string& name) {
-  return name == "xxxdnd" || name == "xxsim" || name == "xxxmssim" || name == "xxxmssim2";
-}
-
 }  // namespace
 
 void quest::show_quest(Showing showing) {
@@ -118,8 +110,7 @@ void quest::present_record(Trap& step) {
     }
   });
   step([&] {
-    if (lcase(record.Type) == "no_reorder" || is_fill_in(record.Type))
-      order = {0, 1, 2, 3, 4, 5, 6};
+    if (lcase(record.Type) == "no_reorder" || is_fill_in(record)) order = {0, 1, 2, 3, 4, 5, 6};
   });
   step([&] { g.current_question = record; });
   step([&] {
@@ -143,49 +134,50 @@ void quest::present_record(Trap& step) {
     if (count > 1) one_correct_answer = 0;
   });
   step([&] {
-    const std::string& marker = g.current_question.DiagramFile[1];
     g.widget_kind = g.use_radio_buttons == vbTrue && one_correct_answer == vbTrue ? "Radio_Button"
                                                                                   : "Check_Box";
-    if (is_fill_in(record.Type)) g.widget_kind = "Fill_In";
-    if (marker == "xxxdnd") g.widget_kind = "Drag_Drop";
-    if (marker == "xxxmssim") g.widget_kind = "MS_Sim";
-    if (marker == "xxxmssim2") g.widget_kind = "MS_Sim2";
-    if (marker == "xxsim") g.widget_kind = "Sim";
+    if (is_fill_in(record)) g.widget_kind = "Fill_In";
+    if (const ExerciseKind* kind = exercise_kind(g.current_question.DiagramFile[1]))
+      g.widget_kind = kind->widget_kind;
   });
 }
 
 void quest::prepare_exercise(Trap& step, Showing showing) {
-  if (showing == Showing::kAnew) hand_over_exercise(step);
+  const ExerciseKind* kind = exercise_kind_shown(g.widget_kind);
+  if (showing == Showing::kAnew) {
+    if (kind != nullptr)
+      (this->*kind->hand_over)(step);
+    else
+      withdraw_task();
+  }
   step([&] {
-    const std::string& kind = g.widget_kind;
-    if (kind == "Drag_Drop") cmd_buttons[kLaunchDragAndDrop].visible = true;
-    if (kind == "Sim" || kind == "MS_Sim" || kind == "MS_Sim2")
-      cmd_buttons[kLaunchSimulator].visible = true;
+    if (kind != nullptr) cmd_buttons[kind->launch_button].visible = true;
   });
 }
 
-void quest::hand_over_exercise(Trap& step) {
-  const std::string& kind = g.widget_kind;
+void quest::hand_over_drag_and_drop(Trap& step) {
   const QuestionRecord& q = g.current_question;
-  if (kind == "Drag_Drop") {
-    step([&] {
-      hand_over_task(exercises::task_name("dnd", exercise_argument(g.product_id, q.Answer[1])));
-    });
-    // The program folder's result is the one grading reads: a stale "Success" there, in
-    // any letter case, would pass a task the user never did.
-    step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
-    step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
-  } else if (kind == "Sim") {
-    step([&] { hand_over_task(exercises::task_name("sim", trim(q.ExhibitFile[2]))); });
-    step([&] { sys.files.write_all("sim.txt", q.Question + "\r\n"); });
-    step([&] { sys.files.write_all("sim_showme.txt", q.Clue + "\r\n"); });
-    step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
-    step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
-  } else {
-    withdraw_task();
-    if (kind == "MS_Sim" || kind == "MS_Sim2")
-      step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
-  }
+  step([&] {
+    hand_over_task(exercises::task_name("dnd", exercise_argument(g.product_id, q.Answer[1])));
+  });
+  // The program folder's result is the one grading reads: a stale "Success" there, in
+  // any letter case, would pass a task the user never did.
+  step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
+  step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
+}
+
+void quest::hand_over_router_simulator(Trap& step) {
+  const QuestionRecord& q = g.current_question;
+  step([&] { hand_over_task(exercises::task_name("sim", trim(q.ExhibitFile[2]))); });
+  step([&] { sys.files.write_all("sim.txt", q.Question + "\r\n"); });
+  step([&] { sys.files.write_all("sim_showme.txt", q.Clue + "\r\n"); });
+  step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
+  step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
+}
+
+void quest::hand_over_dialog_task(Trap& step) {
+  withdraw_task();
+  step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
 }
 
 void quest::hand_over_task(const std::string& task) {

@@ -10,6 +10,7 @@
 #include "platform/errors.hpp"
 #include "platform/printer.hpp"
 #include "platform/vbtext.hpp"
+#include "testrun/exercises.hpp"
 #include "testrun/html_event.hpp"
 #include "testrun/quest.hpp"
 #include "testrun/question_page.hpp"
@@ -21,10 +22,6 @@ namespace {
 constexpr float kMinHeight = 6960;
 constexpr float kMinWidth = 9540;
 constexpr char kQ = '"';
-
-bool is_task_marker(const std::string& name) {
-  return name == "xxsim" || name == "xxxdnd" || name == "xxxmssim" || name == "xxxmssim2";
-}
 
 // The test window's Next button, when the test window is loaded: a window that is not
 // loaded is left so, as after the score report.
