@@ -102,7 +102,7 @@ bool quest::drag_and_drop_verdict(const QuestionRecord& record, const QuestionRe
   const std::optional<bool> kept = kept_grade(record, new_result(sys, exercise_token_));
   const bool answers = exercises::result_answers(sys.files, exercise_token_);
   const std::string result = exercise_result(sys, "Answer", "result");
-  exercises::remove_results(sys.files);
+  skip([&] { exercises::remove_results(sys.files); });
   return kept.value_or(answers && result == "Success");
 }
 

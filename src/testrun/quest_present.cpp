@@ -162,17 +162,15 @@ void quest::hand_over_drag_and_drop(Trap& step) {
   });
   // The program folder's result is the one grading reads: a stale "Success" there, in
   // any letter case, would pass a task the user never did.
-  step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
-  step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
+  step([&] { exercises::remove_results(sys.files); });
 }
 
 void quest::hand_over_router_simulator(Trap& step) {
   const QuestionRecord& q = g.current_question;
   step([&] { hand_over_task(exercises::task_name("sim", trim(q.ExhibitFile[2]))); });
-  step([&] { sys.files.write_all("sim.txt", q.Question + "\r\n"); });
-  step([&] { sys.files.write_all("sim_showme.txt", q.Clue + "\r\n"); });
-  step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
-  step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
+  step([&] { sys.files.write_all(exercises::kSimulatorTask, q.Question + "\r\n"); });
+  step([&] { sys.files.write_all(exercises::kSimulatorModel, q.Clue + "\r\n"); });
+  step([&] { exercises::remove_results(sys.files); });
 }
 
 void quest::hand_over_dialog_task(Trap& step) {
