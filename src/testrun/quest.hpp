@@ -39,9 +39,8 @@ class quest final : public SystemForm {
   enum class Showing { kAnew, kRedrawn };
   void show_quest(Showing showing = Showing::kAnew);
   void set_wow_question_html(const std::string& Htm7);
+  // A click on the page's exhibit link "1", "2" or "3".
   void HTML_Click(const std::string& whichClicked);
-  // A window procedure called by name, as the page's click hooks call it.
-  void call_by_name(const std::string& method, std::string& arg);
 
   // Next, Back and the launch buttons.
   void cmd_buttons_Click(int Index);
@@ -155,7 +154,6 @@ class quest final : public SystemForm {
   void prepare_exercise(Trap& step, Showing showing);
   void show_extra_buttons(Trap& step);
   void write_page(Trap& step);
-  void hook_exhibit_links();
   // The explanation, a page wait or the time limit may close this window while one of its
   // handlers waits: what comes after must not touch a closed window.
   bool closed() const { return state() != FormState::Loaded; }

@@ -3,7 +3,6 @@
 // the browser control with its exhibit hooks.
 #include <array>
 #include <cmath>
-#include <memory>
 
 #include "core/documents.hpp"
 #include "core/fragments.hpp"
@@ -13,7 +12,6 @@
 #include "platform/random.hpp"
 #include "platform/vbtext.hpp"
 #include "testrun/exercises.hpp"
-#include "testrun/html_event.hpp"
 #include "testrun/quest.hpp"
 #include "testrun/question_page.hpp"
 #include "testrun/written_page.hpp"
@@ -245,38 +243,12 @@ void quest::set_wow_question_html(const std::string& Htm7) {
   }
   if (!show_written_page(sys, *this, WebBrowser1, prime, Htm7, "set_wow_question_html()", kSource))
     return;
-  hook_exhibit_links();
-}
-
-void quest::hook_exhibit_links() {
-  HtmlDocument& doc = WebBrowser1.document;
-  std::array<const HtmlElement*, 4> links{};
-  for (int k = 1; k <= 3; ++k)
-    skip([&] { links[static_cast<size_t>(k)] = doc.element_by_id("Exhibit" + std::to_string(k)); });
-  for (int k = 1; k <= 3; ++k) {
-    if (links[static_cast<size_t>(k)] == nullptr) continue;  // the sink is simply dropped
-    auto sink = std::make_shared<clsHTMLEvent>();
-    sink->Event_Details(
-        [this](const std::string& method, std::string& arg) { call_by_name(method, arg); },
-        "HTML_Click", std::to_string(k));
-    doc.set_on_click("Exhibit" + std::to_string(k), [sink] { sink->HTML_Event(); });
-  }
-}
-
-void quest::call_by_name(const std::string& method, std::string& arg) {
-  if (method != "HTML_Click") raise_error(5);
-  HTML_Click(arg);
+  hook_exhibit_links(WebBrowser1.document, "HTML_Click",
+                     [this](const std::string& which) { HTML_Click(which); });
 }
 
 void quest::HTML_Click(const std::string& whichClicked) {
-  int k = 0;
-  if (whichClicked == "1") k = 1;
-  if (whichClicked == "2") k = 2;
-  if (whichClicked == "3") k = 3;
-  if (k == 0) return;
-  const std::string& name = g.current_question.ExhibitFile[k];
-  if (trim(name).empty()) return;  // the media folder itself is no exhibit
-  shell_open(sys, *this, g.media_folder + name, 1);
+  open_exhibit_link(sys, *this, whichClicked);
 }
 
 }  // namespace pv
