@@ -26,12 +26,6 @@ int record_of(const Shared& g, int k) {
   return record;
 }
 
-// A value of the exercise programs' result file, wherever the program could write it;
-// presentation removed a stale one in both folders.
-std::string exercise_result(System& sys, const std::string& section, const std::string& key) {
-  return read_ini_value(sys, section, key, exercises::result_to_read(sys.files));
-}
-
 // The grade an exercise task keeps when no new result came for it: the one it had when it
 // was graded before and shown again by Back. Nothing for a task not graded yet.
 std::optional<bool> kept_grade(const QuestionRecord& record, bool new_result) {
@@ -92,18 +86,17 @@ bool quest::verdict(const QuestionRecord& record, const QuestionRecord& shown) {
 bool quest::simulator_verdict(const QuestionRecord& record, const QuestionRecord& shown) {
   if (const std::optional<bool> kept = kept_grade(record, new_result(sys, exercise_token_)))
     return *kept;
-  return exercises::result_answers(sys.files, exercise_token_) &&
-         simulator_checks_pass(
-             shown, [&](const std::string& key) { return exercise_result(sys, "general", key); });
+  return simulator_checks_pass(shown, [&](const std::string& key) {
+    return read_out_ini(sys, "general", key, exercise_token_);
+  });
 }
 
 // A drag-and-drop exercise: its program's result for the task on screen, removed once read.
 bool quest::drag_and_drop_verdict(const QuestionRecord& record, const QuestionRecord&) {
   const std::optional<bool> kept = kept_grade(record, new_result(sys, exercise_token_));
-  const bool answers = exercises::result_answers(sys.files, exercise_token_);
-  const std::string result = exercise_result(sys, "Answer", "result");
+  const std::string result = read_out_ini(sys, "Answer", "result", exercise_token_);
   skip([&] { exercises::remove_results(sys.files); });
-  return kept.value_or(answers && result == "Success");
+  return kept.value_or(result == "Success");
 }
 
 // The dialog simulators keep a result of their own, removed once read.
