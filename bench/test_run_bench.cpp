@@ -241,7 +241,7 @@ TestRun whole_test(benchmark::State& state, const Flow& flow) {
       serve_until(published.front->server(), frame_end);
     else if (flow.paced)
       std::this_thread::sleep_until(frame_end);
-    app->click(w.cmd_buttons[0]);
+    app->click(w.cmd_buttons[pv::quest::kNext]);
     if (k < questions) run.page_bytes += doc.html().size();
   }
   // The page has the last change: what the server spent sending it is counted.

@@ -13,13 +13,14 @@ namespace {
 
 constexpr int kBufferSize = 60;
 
-// Reads one INI value into a buffer of 60 characters, as the exercise programs' results
-// have always been read. Failing steps are skipped.
+// Reads one INI value of `file` into a buffer of 60 characters, as the exercise programs'
+// results have always been read, with the path `path` as the default; no file is read when
+// `file` is empty. Failing steps are skipped.
 std::string read_ini(const FileSystem& files, const std::string& section, const std::string& key,
-                     const std::string& file) {
+                     const std::string& path, const std::string& file) {
   std::string copied;
   // 1. The INI file's own path is the default.
-  skip([&] { copied = read_profile_string(files, section, key, file, kBufferSize, file); });
+  skip([&] { copied = read_profile_string(files, section, key, path, kBufferSize, file); });
   // 2. Nothing copied: a key with an empty value.
   if (copied.empty()) return {};
   // 3. The buffer with its closing NUL, without the blanks at its ends, cut at the NUL.
@@ -29,15 +30,19 @@ std::string read_ini(const FileSystem& files, const std::string& section, const 
 
 }  // namespace
 
-std::string read_out_ini(System& sys, const std::string& section, const std::string& key) {
+std::string read_out_ini(System& sys, const std::string& section, const std::string& key,
+                         const std::string& token) {
   std::string file;
-  skip([&] { file = exercises::result_in_program_folder(sys.files); });
-  return read_ini(sys.files, section, key, file);
+  bool answers = false;
+  skip([&] { file = exercises::result_to_read(sys.files); });
+  skip([&] { answers = exercises::result_answers(sys.files, token); });
+  // A result of another task or showing reads as none: the path, as for a missing file.
+  return read_ini(sys.files, section, key, file, answers ? file : "");
 }
 
 std::string read_ini_value(System& sys, const std::string& section, const std::string& key,
                            const std::string& file) {
-  return read_ini(sys.files, section, key, file);
+  return read_ini(sys.files, section, key, file, file);
 }
 
 void play_media(System& sys, const std::string& file) {

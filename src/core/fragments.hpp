@@ -8,8 +8,12 @@ namespace pv {
 
 struct System;
 
-// The value of `key` in `section` of the exercise programs' result in the program folder.
-std::string read_out_ini(System& sys, const std::string& section, const std::string& key);
+// The value of `key` in `section` of the exercise programs' result "out.ini" for the task
+// presented with `token`: the program folder's or, when it has none, the current folder's
+// (exercises/result_file). A result that names another token, a tab of an earlier task or
+// showing, reads as none.
+std::string read_out_ini(System& sys, const std::string& section, const std::string& key,
+                         const std::string& token);
 // The value of `key` in `section` of the INI file `file`. Both readers give the INI
 // file's path (at most 59 characters of it) when the file, the section or the key is
 // missing, "" for a key with an empty value, and at most 59 characters; they never raise.

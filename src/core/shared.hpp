@@ -9,6 +9,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/vbarray.hpp"
+#include "platform/vbtext.hpp"
 
 namespace pv {
 
@@ -36,6 +37,11 @@ struct QuestionRecord {
 
   bool operator==(const QuestionRecord&) const = default;
 };
+
+// A fill-in question: the first four letters of its Type are "FILL" in any case.
+inline bool is_fill_in(const QuestionRecord& q) {
+  return iequals(std::string_view(q.Type).substr(0, 4), "FILL");
+}
 
 struct Shared {
   // Question table and bank globals.

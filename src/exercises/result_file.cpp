@@ -24,14 +24,7 @@ constexpr std::string_view kTokenKey = "token";
 std::optional<std::string> small_file(const FileSystem& files, const std::string& name) {
   try {
     if (!files.exists(name)) return std::nullopt;
-    const std::unique_ptr<FileReader> reader = files.open_reader(name);
-    std::string text(kMaxRead + 1, '\0');
-    size_t got = 0;
-    for (size_t n = 1; n > 0 && got < text.size(); got += n)
-      n = reader->read(text.data() + got, text.size() - got);
-    if (got > kMaxRead) return std::nullopt;
-    text.resize(got);
-    return text;
+    return read_at_most(files, name, kMaxRead);
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
@@ -127,10 +120,6 @@ std::string result_in_program_folder(const FileSystem& files) {
   return folder + "/" + std::string(kResult);
 }
 
-std::string result_in_folder(const std::string& folder) {
-  return folder + std::string(kResult);
-}
-
 std::string result_in_current_folder() {
   return std::string(kResult);
 }
@@ -145,8 +134,15 @@ std::string result_to_read(const FileSystem& files) {
 }
 
 void remove_results(FileSystem& files) {
-  skip([&] { files.remove_every_case(result_in_program_folder(files)); });
-  skip([&] { files.remove_every_case(result_in_current_folder()); });
+  std::optional<RuntimeError> failed;
+  for (const std::string& file : {result_in_program_folder(files), result_in_current_folder()}) {
+    try {
+      files.remove_every_case(file);
+    } catch (const RuntimeError& e) {
+      if (!failed) failed = e;
+    }
+  }
+  if (failed) throw *failed;
 }
 
 bool result_answers(const FileSystem& files, const std::string& token) {

@@ -30,18 +30,20 @@ namespace pv::exercises {
 // The result in the program folder as the engine has always named it: the folder
 // without its trailing slash, then "/out.ini" (so a program in the root reads "/out.ini").
 std::string result_in_program_folder(const FileSystem& files);
-// The result in `folder` (which ends in "/").
-std::string result_in_folder(const std::string& folder);
 // The result in the current folder.
 std::string result_in_current_folder();
 // The dialog programs' result under `app_folder` (which ends in "/").
 std::string dialog_result(const std::string& app_folder);
+// The router simulator's task and its model transcript, which presenting the task writes in
+// the current folder.
+inline constexpr std::string_view kSimulatorTask = "sim.txt";
+inline constexpr std::string_view kSimulatorModel = "sim_showme.txt";
 
 // The result the test window reads: the program folder's when there is one, else the
 // current folder's.
 std::string result_to_read(const FileSystem& files);
 // Removes the result in both folders, in every letter case; a failure in one leaves the
-// other to go.
+// other to go, and is raised after.
 void remove_results(FileSystem& files);
 // Whether the result to read may answer the task presented with `token`: it names that
 // token, or none (a program that knows no token is graded by what it wrote).

@@ -27,18 +27,13 @@ bool switch_lab(std::string_view lab) {
 bool read_text(const FileSystem& files, const std::string& name, std::string& text,
                std::string& message) {
   try {
-    const std::unique_ptr<FileReader> reader = files.open_reader(name);
-    std::string content(kMaxFile + 1, '\0');
-    size_t got = 0;
-    for (size_t n = 1; n > 0 && got < content.size(); got += n)
-      n = reader->read(content.data() + got, content.size() - got);
-    if (got > kMaxFile) {
+    std::optional<std::string> content = read_at_most(files, name, kMaxFile);
+    if (!content) {
       message = "\"" + name + "\" is larger than a task's file can be.";
       return false;
     }
-    content.resize(got);
-    std::erase(content, '\r');
-    text = std::move(content);
+    std::erase(*content, '\r');
+    text = std::move(*content);
     return true;
   } catch (const RuntimeError& e) {
     message = "\"" + name + "\" cannot be read (" + e.description + ").";
@@ -63,14 +58,14 @@ SimProgram::SimProgram(std::string lab, FileSystem& files)
     return;
   }
   std::string task, message;
-  if (!read_text(files, "sim.txt", task, message)) {
+  if (!read_text(files, std::string(kSimulatorTask), task, message)) {
     fail(message + " Return to the test and present the task again.");
     return;
   }
   lab_ = lab;
   task = without_launch_sentences(plain_text(task), "Launch Simulator");
   task.erase(0, std::min(task.find_first_not_of(" \n"), task.size()));
-  if (!read_text(files, "sim_showme.txt", transcript_, message)) transcript_.clear();
+  if (!read_text(files, std::string(kSimulatorModel), transcript_, message)) transcript_.clear();
   while (!transcript_.empty() && transcript_.back() == '\n') transcript_.pop_back();
   const std::string prompt = sim::first_prompt_of(transcript_);
   first_prompt_ = !prompt.empty() ? prompt : switch_lab(lab) ? "Switch>" : "Router>";

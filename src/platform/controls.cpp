@@ -93,16 +93,6 @@ void ListBox::set_list(int i, std::string text) {
   items_[static_cast<size_t>(i)] = std::move(text);
 }
 
-int64_t ListBox::item_data(int i) const {
-  check(i, 381);
-  return data_[static_cast<size_t>(i)];
-}
-
-void ListBox::set_item_data(int i, int64_t value) {
-  check(i, 381);
-  data_[static_cast<size_t>(i)] = value;
-}
-
 void ListBox::add_item(std::string text, int at) {
   if (at < -1 || at > list_count()) raise_error(5);
   if (at == -1 && sorted) {
@@ -111,7 +101,6 @@ void ListBox::add_item(std::string text, int at) {
   }
   const auto pos = static_cast<size_t>(at == -1 ? list_count() : at);
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(text));
-  data_.insert(data_.begin() + static_cast<std::ptrdiff_t>(pos), 0);
   selected_.insert(selected_.begin() + static_cast<std::ptrdiff_t>(pos), false);
   if (list_index_ >= static_cast<int>(pos)) ++list_index_;
 }
@@ -120,7 +109,6 @@ void ListBox::remove_item(int i) {
   check(i, 5);
   const auto pos = static_cast<std::ptrdiff_t>(i);
   items_.erase(items_.begin() + pos);
-  data_.erase(data_.begin() + pos);
   selected_.erase(selected_.begin() + pos);
   if (list_index_ == i)
     list_index_ = -1;
@@ -131,7 +119,6 @@ void ListBox::remove_item(int i) {
 
 void ListBox::clear() {
   items_.clear();
-  data_.clear();
   selected_.clear();
   list_index_ = -1;
   top_index = 0;

@@ -192,8 +192,6 @@ class ListBox : public Control {
   // An index past the end reads as empty text; a negative one raises error 381.
   std::string list(int i) const;
   void set_list(int i, std::string text);
-  int64_t item_data(int i) const;
-  void set_item_data(int i, int64_t value);
   void add_item(std::string text, int at = -1);  // error 5 for a bad position
   void remove_item(int i);                       // error 5 for a bad index
   void clear();
@@ -217,7 +215,6 @@ class ListBox : public Control {
  private:
   void check(int i, int error) const;
   std::vector<std::string> items_;
-  std::vector<int64_t> data_;
   std::vector<bool> selected_;
   int list_index_ = -1;
   int anchor_ = -1;  // where an extended Shift-click range starts

@@ -133,7 +133,6 @@ class Form {
   virtual void Form_Resize() {}
   virtual void Form_KeyDown(int& /*key_code*/, int /*shift*/) {}
   virtual void Form_KeyPress(int& /*key_ascii*/) {}
-  virtual void Form_MouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
   virtual void Form_Unload(int& /*cancel*/) {}
   virtual void Form_Terminate() {}
 

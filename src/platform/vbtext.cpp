@@ -270,11 +270,6 @@ std::string space(int64_t n) {
   return std::string(static_cast<size_t>(n), ' ');
 }
 
-std::string string_of(int64_t n, char c) {
-  if (n < 0) raise_error(5);
-  return std::string(static_cast<size_t>(n), c);
-}
-
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -56,7 +56,6 @@ std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 std::string replace(std::string_view s, std::string_view find, std::string_view with);
 std::string space(int64_t n);
-std::string string_of(int64_t n, char c);
 // The byte offset of the character with 0-based index `chars` of a UTF-8 text, or its size
 // when the text is shorter.
 size_t byte_offset(std::string_view s, int64_t chars);

@@ -51,7 +51,7 @@ void Security::show_answer() {
   skip([&] { q = &g.questions[current_card]; });
   if (q == nullptr) return;
   std::string text = text1.text();
-  const bool fill_in = ucase(pv::left(q->Type, 4)) == "FILL";
+  const bool fill_in = is_fill_in(*q);
   for (int i = 1; i <= 6; ++i)
     if ((q->Correct[i] == 1 || fill_in) && !trim(q->Answer[i]).empty())
       text += std::string(vbCrLf) + kLetters[i] + ".) " + q->Answer[i];

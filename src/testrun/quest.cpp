@@ -76,18 +76,19 @@ void quest::place_controls() {
 
   // The bottom panel: the status line and the buttons.
   Frame2.move(0, 5880, 10095, 975);
-  in_frame(Frame2, {&whatdoin, &cmd_buttons[0], &cmd_buttons[1], &cmd_buttons[2], &cmd_buttons[3],
-                    &exhibitbutton[0], &exhibitbutton[1], &exhibitbutton[2], &diagrambutton[0],
-                    &diagrambutton[1], &diagrambutton[2], &Command1, &cluebutton, &cmdtutor});
+  in_frame(Frame2,
+           {&whatdoin, &exhibitbutton[0], &exhibitbutton[1], &exhibitbutton[2], &diagrambutton[0],
+            &diagrambutton[1], &diagrambutton[2], &Command1, &cluebutton, &cmdtutor});
+  for (int i = cmd_buttons.lower; i <= cmd_buttons.upper; ++i) cmd_buttons[i].container = &Frame2;
   whatdoin.move(120, 90, 9855, 255);
-  cmd_buttons[1].caption = "<- Bac&k";
-  cmd_buttons[1].move(120, 390, 1095, 495);
-  cmd_buttons[0].caption = "&Next ->";
-  cmd_buttons[0].move(1275, 390, 1095, 495);
-  cmd_buttons[0].is_default = true;
-  cmd_buttons[2].caption = "Launch Simulator";
-  cmd_buttons[3].caption = "Launch Drag and Drop";
-  for (int i = 2; i <= 3; ++i) cmd_buttons[i].move(2430, 390, 1575, 495);
+  cmd_buttons[kBack].caption = "<- Bac&k";
+  cmd_buttons[kBack].move(120, 390, 1095, 495);
+  cmd_buttons[kNext].caption = "&Next ->";
+  cmd_buttons[kNext].move(1275, 390, 1095, 495);
+  cmd_buttons[kNext].is_default = true;
+  cmd_buttons[kLaunchSimulator].caption = "Launch Simulator";
+  cmd_buttons[kLaunchDragAndDrop].caption = "Launch Drag and Drop";
+  for (int i : {kLaunchSimulator, kLaunchDragAndDrop}) cmd_buttons[i].move(2430, 390, 1575, 495);
   for (int i = 0; i <= 2; ++i) {
     exhibitbutton[i].caption = "Exhibit " + std::to_string(i + 1);
     exhibitbutton[i].move(4065, 390, 975, 495);  // only the first is ever shown
@@ -99,7 +100,7 @@ void quest::place_controls() {
   cluebutton.caption = "CLUE";
   cmdtutor.caption = "Online Tutor";
   for (Control* c : {&cluebutton, &cmdtutor}) c->move(8205, 390, 1770, 495);
-  for (int i = 2; i <= 3; ++i) cmd_buttons[i].visible = false;
+  for (int i : {kLaunchSimulator, kLaunchDragAndDrop}) cmd_buttons[i].visible = false;
   for (int i = 0; i <= 2; ++i) exhibitbutton[i].visible = diagrambutton[i].visible = false;
   for (Control* c : {&cluebutton, &cmdtutor}) c->visible = false;
 

@@ -39,9 +39,8 @@ class quest final : public SystemForm {
   enum class Showing { kAnew, kRedrawn };
   void show_quest(Showing showing = Showing::kAnew);
   void set_wow_question_html(const std::string& Htm7);
+  // A click on the page's exhibit link "1", "2" or "3".
   void HTML_Click(const std::string& whichClicked);
-  // A window procedure called by name, as the page's click hooks call it.
-  void call_by_name(const std::string& method, std::string& arg);
 
   // Next, Back and the launch buttons.
   void cmd_buttons_Click(int Index);
@@ -97,6 +96,8 @@ class quest final : public SystemForm {
   Frame Frame1{"Frame1"};
   Label whatdoin{"whatdoin"};
   ControlArray<CommandButton, 0, 3> cmd_buttons{"cmd_buttons"};
+  // The buttons of cmd_buttons by what they do; both launch buttons call launch_sim.
+  enum CmdButton : int { kNext = 0, kBack = 1, kLaunchSimulator = 2, kLaunchDragAndDrop = 3 };
   ControlArray<CommandButton, 0, 2> exhibitbutton{"exhibitbutton"};
   ControlArray<CommandButton, 0, 2> diagrambutton{"diagrambutton"};
   CommandButton Command1{"Command1"}, cluebutton{"cluebutton"}, cmdtutor{"cmdtutor"};
@@ -151,13 +152,23 @@ class quest final : public SystemForm {
   // The steps of show_quest after the counter has passed the checks.
   void present_record(Trap& step);
   void prepare_exercise(Trap& step, Showing showing);
-  void hand_over_exercise(Trap& step);
   void show_extra_buttons(Trap& step);
   void write_page(Trap& step);
-  void hook_exhibit_links();
   // The explanation, a page wait or the time limit may close this window while one of its
   // handlers waits: what comes after must not touch a closed window.
   bool closed() const { return state() != FormState::Loaded; }
+  // Each kind of exercise task's steps, named by the table of kinds (exercises.cpp): the
+  // hand-over when it is presented anew, the start of its program and its verdict.
+  friend struct ExerciseKinds;
+  void hand_over_drag_and_drop(Trap& step);
+  void hand_over_router_simulator(Trap& step);
+  void hand_over_dialog_task(Trap& step);
+  void launch_router_simulator();
+  bool drag_and_drop_verdict(const QuestionRecord& record, const QuestionRecord& shown);
+  bool simulator_verdict(const QuestionRecord& record, const QuestionRecord& shown);
+  bool dialog_verdict(const QuestionRecord& record, const QuestionRecord& shown);
+  // The verdict of the question on screen, by its kind: true when right.
+  bool verdict(const QuestionRecord& record, const QuestionRecord& shown);
   void launch_exercise(const char* program, const char* procedure);
   // A drag-and-drop or router-simulator task is on screen for `task` (a program's
   // task_name): a fresh token stands for it until anything else is presented.

@@ -12,17 +12,17 @@ void quest::cmd_buttons_Click(int Index) {
   if (presenting_) return;
   const Presenting presenting(*this);
   switch (Index) {
-    case 0:
+    case kNext:
       skip([&] { g.answer_submitted = vbTrue; });
       skip([&] { WebBrowser1.set_focus(); });
       skip([&] { read_page(); });
       skip([&] { grade_and_next(); });
       break;
-    case 1:
+    case kBack:
       skip([&] { go_back(); });
       break;
-    case 2:
-    case 3:
+    case kLaunchSimulator:
+    case kLaunchDragAndDrop:
       skip([&] { launch_sim(); });
       break;
     default:

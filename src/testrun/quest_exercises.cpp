@@ -1,5 +1,6 @@
 // The launch buttons: the exercise programs that drag-and-drop and simulator tasks are
-// solved in. Their verdicts come back through INI files at the next Next.
+// solved in, each kind's own (the table of kinds, exercises.cpp). Their verdicts come back
+// through INI files at the next Next.
 #include "platform/error_log.hpp"
 #include "platform/filesystem.hpp"
 #include "platform/shell.hpp"
@@ -15,10 +16,12 @@ constexpr int kNormalFocus = 1;
 }  // namespace
 
 void quest::launch_sim() {
-  const std::string& marker = g.current_question.DiagramFile[1];
-  if (marker == "xxxdnd") return launch_dnd();
-  if (marker == "xxxmssim") return launch_MSsim();
-  if (marker == "xxxmssim2") return launch_MSsim2();
+  // By the marker, not by the button; any other marker starts the router simulator.
+  const ExerciseKind* kind = exercise_kind(g.current_question.DiagramFile[1]);
+  (this->*(kind != nullptr ? kind->launch : &quest::launch_router_simulator))();
+}
+
+void quest::launch_router_simulator() {
   // The router simulator loads its lab; a lab given as a text file starts nothing.
   const std::string& lab = g.current_question.ExhibitFile[2];
   if (ucase(lab).find(".TXT") != std::string::npos) return;

@@ -4,6 +4,7 @@
 #include "platform/errors.hpp"
 #include "platform/html_parser.hpp"
 #include "platform/vbtext.hpp"
+#include "testrun/exercises.hpp"
 #include "testrun/quest.hpp"
 #include "testrun/question_page.hpp"
 #include "testrun/theanswer.hpp"
@@ -12,10 +13,6 @@ namespace pv {
 namespace {
 
 constexpr std::array<const char*, 7> kLetters = {"", "A", "B", "C", "D", "E", "F"};
-
-bool is_task_marker(const std::string& name) {
-  return name == "xxsim" || name == "xxxdnd" || name == "xxxmssim" || name == "xxxmssim2";
-}
 
 // The result line: the wording follows the record's own result, so a question that was
 // never graded does not borrow the verdict of the one graded last.
@@ -45,7 +42,7 @@ std::string explanation_body(Shared& g) {
 
   std::string r = result_line(g, q);
   std::string b = "<br><br>" + question;
-  if (ucase(left(q.Type, 4)) == "FILL") {
+  if (is_fill_in(q)) {
     r += a[1];
   } else {
     for (int i = 1; i <= 6; ++i)

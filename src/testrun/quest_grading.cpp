@@ -8,6 +8,7 @@
 #include "platform/errors.hpp"
 #include "platform/filesystem.hpp"
 #include "platform/vbtext.hpp"
+#include "testrun/exercises.hpp"
 #include "testrun/grading.hpp"
 #include "testrun/quest.hpp"
 
@@ -25,12 +26,6 @@ int record_of(const Shared& g, int k) {
   return record;
 }
 
-// A value of the exercise programs' result file, wherever the program could write it;
-// presentation removed a stale one in both folders.
-std::string exercise_result(System& sys, const std::string& section, const std::string& key) {
-  return read_ini_value(sys, section, key, exercises::result_to_read(sys.files));
-}
-
 // The grade an exercise task keeps when no new result came for it: the one it had when it
 // was graded before and shown again by Back. Nothing for a task not graded yet.
 std::optional<bool> kept_grade(const QuestionRecord& record, bool new_result) {
@@ -43,36 +38,6 @@ std::optional<bool> kept_grade(const QuestionRecord& record, bool new_result) {
 bool new_result(System& sys, const std::string& token) {
   return sys.files.exists(exercises::result_to_read(sys.files)) &&
          exercises::result_answers(sys.files, token);
-}
-
-// The verdict of each kind of question: true when right. A router-simulator task holds
-// checks of the values its program wrote for the task presented with `token`; the file
-// stays until the next such task is presented, which removes it in both folders.
-bool simulator_verdict(System& sys, const QuestionRecord& record, const QuestionRecord& shown,
-                       const std::string& token) {
-  if (const std::optional<bool> kept = kept_grade(record, new_result(sys, token))) return *kept;
-  return exercises::result_answers(sys.files, token) &&
-         simulator_checks_pass(
-             shown, [&](const std::string& key) { return exercise_result(sys, "general", key); });
-}
-
-// A drag-and-drop exercise: its program's result for the task presented with `token`,
-// removed once read.
-bool drag_and_drop_verdict(System& sys, const QuestionRecord& record, const std::string& token) {
-  const std::optional<bool> kept = kept_grade(record, new_result(sys, token));
-  const bool answers = exercises::result_answers(sys.files, token);
-  const std::string result = exercise_result(sys, "Answer", "result");
-  exercises::remove_results(sys.files);
-  return kept.value_or(answers && result == "Success");
-}
-
-// The dialog simulators keep a result of their own, removed once read.
-bool dialog_verdict(System& sys, const QuestionRecord& record) {
-  const std::string file = exercises::dialog_result(sys.g.app_folder);
-  const std::optional<bool> kept = kept_grade(record, sys.files.exists(file));
-  const std::string result = read_ini_value(sys, "Answer", "result", file);
-  skip([&] { sys.files.remove_every_case(file); });
-  return kept.value_or(result == "Success");
 }
 
 // A fill-in: the reply, which is also what the learner chose.
@@ -92,16 +57,6 @@ bool choices_verdict(Shared& g, const QuestionRecord& record, const QuestionReco
   return right;
 }
 
-bool verdict(System& sys, const QuestionRecord& record, const QuestionRecord& shown,
-             const std::string& token) {
-  const std::string& marker = shown.DiagramFile[1];
-  if (marker == "xxsim") return simulator_verdict(sys, record, shown, token);
-  if (marker == "xxxdnd") return drag_and_drop_verdict(sys, record, token);
-  if (marker == "xxxmssim" || marker == "xxxmssim2") return dialog_verdict(sys, record);
-  if (ucase(pv::left(shown.Type, 4)) == "FILL") return fill_in_verdict(sys.g, record, shown);
-  return choices_verdict(sys.g, record, shown);
-}
-
 }  // namespace
 
 void quest::check_answer() {
@@ -110,12 +65,47 @@ void quest::check_answer() {
   skip([&] { g.answer_verdict = kRight; });
   skip([&] { g.chosen_letters[g.current_record].clear(); });
   skip([&] {
-    if (!verdict(sys, record, shown, exercise_token_)) g.answer_verdict = kWrong;
+    if (!verdict(record, shown)) g.answer_verdict = kWrong;
   });
   record_the_verdict(record, shown);
   if (closed()) return;  // the time ran out while the explanation was open
   skip([&] { calculate_score(); });
   skip([&] { count_category_questions(); });
+}
+
+bool quest::verdict(const QuestionRecord& record, const QuestionRecord& shown) {
+  if (const ExerciseKind* kind = exercise_kind(shown.DiagramFile[1]))
+    return (this->*kind->verdict)(record, shown);
+  if (is_fill_in(shown)) return fill_in_verdict(g, record, shown);
+  return choices_verdict(g, record, shown);
+}
+
+// A router-simulator task holds checks of the values its program wrote for the task on
+// screen; the file stays until the next such task is presented, which removes it in both
+// folders.
+bool quest::simulator_verdict(const QuestionRecord& record, const QuestionRecord& shown) {
+  if (const std::optional<bool> kept = kept_grade(record, new_result(sys, exercise_token_)))
+    return *kept;
+  return simulator_checks_pass(shown, [&](const std::string& key) {
+    return read_out_ini(sys, "general", key, exercise_token_);
+  });
+}
+
+// A drag-and-drop exercise: its program's result for the task on screen, removed once read.
+bool quest::drag_and_drop_verdict(const QuestionRecord& record, const QuestionRecord&) {
+  const std::optional<bool> kept = kept_grade(record, new_result(sys, exercise_token_));
+  const std::string result = read_out_ini(sys, "Answer", "result", exercise_token_);
+  skip([&] { exercises::remove_results(sys.files); });
+  return kept.value_or(result == "Success");
+}
+
+// The dialog simulators keep a result of their own, removed once read.
+bool quest::dialog_verdict(const QuestionRecord& record, const QuestionRecord&) {
+  const std::string file = exercises::dialog_result(g.app_folder);
+  const std::optional<bool> kept = kept_grade(record, sys.files.exists(file));
+  const std::string result = read_ini_value(sys, "Answer", "result", file);
+  skip([&] { sys.files.remove_every_case(file); });
+  return kept.value_or(result == "Success");
 }
 
 // The verdict in the question's flag for next time, its category's count of right answers

@@ -112,7 +112,7 @@ void quest::menu_shownumanswer_Click() {
 void quest::menu_backbutton_Click() {
   skip([&] {
     toggle(menu_backbutton, g.back_button_on);
-    cmd_buttons[1].visible = g.back_button_on == 1;
+    cmd_buttons[kBack].visible = g.back_button_on == 1;
   });
 }
 

@@ -3,7 +3,6 @@
 // the browser control with its exhibit hooks.
 #include <array>
 #include <cmath>
-#include <memory>
 
 #include "core/documents.hpp"
 #include "core/fragments.hpp"
@@ -13,7 +12,6 @@
 #include "platform/random.hpp"
 #include "platform/vbtext.hpp"
 #include "testrun/exercises.hpp"
-#include "testrun/html_event.hpp"
 #include "testrun/quest.hpp"
 #include "testrun/question_page.hpp"
 #include "testrun/written_page.hpp"
@@ -28,14 +26,6 @@ int16_t next_counter(int16_t counter) {
   return static_cast<int16_t>(counter + 1);
 }
 
-bool is_fill_in(const std::string& type) {
-  return ucase(left(type, 4)) == "FILL";
-}
-
-bool is_task_marker(const std::string& name) {
-  return name == "xxxdnd" || name == "xxsim" || name == "xxxmssim" || name == "xxxmssim2";
-}
-
 }  // namespace
 
 void quest::show_quest(Showing showing) {
@@ -44,13 +34,13 @@ void quest::show_quest(Showing showing) {
     Trap step(sys.error_log, "show_quest()", kSource);
     step([&] { g.review_page.clear(); });
     step([&] { g.answer_submitted = 0; });
-    step([&] { cmd_buttons[0].enabled = true; });
-    step([&] { cmd_buttons[2].visible = false; });
-    step([&] { cmd_buttons[3].visible = false; });
+    step([&] { cmd_buttons[kNext].enabled = true; });
+    step([&] { cmd_buttons[kLaunchSimulator].visible = false; });
+    step([&] { cmd_buttons[kLaunchDragAndDrop].visible = false; });
     step([&] {
       for (int i = 0; i <= 2; ++i) exhibitbutton[i].visible = diagrambutton[i].visible = false;
     });
-    step([&] { cmd_buttons[0].set_focus(); });
+    step([&] { cmd_buttons[kNext].set_focus(); });
     step([&] { one_correct_answer = vbTrue; });
     step([&] { sys.random.randomize(); });
     step([&] { g.question_counter = next_counter(g.question_counter); });
@@ -68,7 +58,7 @@ void quest::show_quest(Showing showing) {
         c->visible = g.live_scoring != 0;
     });
     step([&] {
-      if (g.back_button_on == 0) cmd_buttons[1].visible = false;
+      if (g.back_button_on == 0) cmd_buttons[kBack].visible = false;
     });
     if (g.question_counter > g.questions_to_ask) {
       end_the_test();
@@ -94,7 +84,7 @@ void quest::show_quest(Showing showing) {
     show_extra_buttons(step);
     write_page(step);
     if (closed()) return;
-    step([&] { cmd_buttons[0].set_focus(); });
+    step([&] { cmd_buttons[kNext].set_focus(); });
   });
 }
 
@@ -118,8 +108,7 @@ void quest::present_record(Trap& step) {
     }
   });
   step([&] {
-    if (lcase(record.Type) == "no_reorder" || is_fill_in(record.Type))
-      order = {0, 1, 2, 3, 4, 5, 6};
+    if (lcase(record.Type) == "no_reorder" || is_fill_in(record)) order = {0, 1, 2, 3, 4, 5, 6};
   });
   step([&] { g.current_question = record; });
   step([&] {
@@ -134,7 +123,7 @@ void quest::present_record(Trap& step) {
       record.Correct[i] = g.current_question.Correct[i];
     }
   });
-  step([&] { cmd_buttons[0].set_focus(); });
+  step([&] { cmd_buttons[kNext].set_focus(); });
   step([&] {
     int16_t count = 0;
     for (int i = 1; i <= 6; ++i)
@@ -143,48 +132,48 @@ void quest::present_record(Trap& step) {
     if (count > 1) one_correct_answer = 0;
   });
   step([&] {
-    const std::string& marker = g.current_question.DiagramFile[1];
     g.widget_kind = g.use_radio_buttons == vbTrue && one_correct_answer == vbTrue ? "Radio_Button"
                                                                                   : "Check_Box";
-    if (is_fill_in(record.Type)) g.widget_kind = "Fill_In";
-    if (marker == "xxxdnd") g.widget_kind = "Drag_Drop";
-    if (marker == "xxxmssim") g.widget_kind = "MS_Sim";
-    if (marker == "xxxmssim2") g.widget_kind = "MS_Sim2";
-    if (marker == "xxsim") g.widget_kind = "Sim";
+    if (is_fill_in(record)) g.widget_kind = "Fill_In";
+    if (const ExerciseKind* kind = exercise_kind(g.current_question.DiagramFile[1]))
+      g.widget_kind = kind->widget_kind;
   });
 }
 
 void quest::prepare_exercise(Trap& step, Showing showing) {
-  if (showing == Showing::kAnew) hand_over_exercise(step);
+  const ExerciseKind* kind = exercise_kind_shown(g.widget_kind);
+  if (showing == Showing::kAnew) {
+    if (kind != nullptr)
+      (this->*kind->hand_over)(step);
+    else
+      withdraw_task();
+  }
   step([&] {
-    const std::string& kind = g.widget_kind;
-    if (kind == "Drag_Drop") cmd_buttons[3].visible = true;
-    if (kind == "Sim" || kind == "MS_Sim" || kind == "MS_Sim2") cmd_buttons[2].visible = true;
+    if (kind != nullptr) cmd_buttons[kind->launch_button].visible = true;
   });
 }
 
-void quest::hand_over_exercise(Trap& step) {
-  const std::string& kind = g.widget_kind;
+void quest::hand_over_drag_and_drop(Trap& step) {
   const QuestionRecord& q = g.current_question;
-  if (kind == "Drag_Drop") {
-    step([&] {
-      hand_over_task(exercises::task_name("dnd", exercise_argument(g.product_id, q.Answer[1])));
-    });
-    // The program folder's result is the one grading reads: a stale "Success" there, in
-    // any letter case, would pass a task the user never did.
-    step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
-    step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
-  } else if (kind == "Sim") {
-    step([&] { hand_over_task(exercises::task_name("sim", trim(q.ExhibitFile[2]))); });
-    step([&] { sys.files.write_all("sim.txt", q.Question + "\r\n"); });
-    step([&] { sys.files.write_all("sim_showme.txt", q.Clue + "\r\n"); });
-    step([&] { sys.files.remove_every_case(exercises::result_in_current_folder()); });
-    step([&] { sys.files.remove_every_case(exercises::result_in_folder(g.app_folder)); });
-  } else {
-    withdraw_task();
-    if (kind == "MS_Sim" || kind == "MS_Sim2")
-      step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
-  }
+  step([&] {
+    hand_over_task(exercises::task_name("dnd", exercise_argument(g.product_id, q.Answer[1])));
+  });
+  // The program folder's result is the one grading reads: a stale "Success" there, in
+  // any letter case, would pass a task the user never did.
+  step([&] { exercises::remove_results(sys.files); });
+}
+
+void quest::hand_over_router_simulator(Trap& step) {
+  const QuestionRecord& q = g.current_question;
+  step([&] { hand_over_task(exercises::task_name("sim", trim(q.ExhibitFile[2]))); });
+  step([&] { sys.files.write_all(exercises::kSimulatorTask, q.Question + "\r\n"); });
+  step([&] { sys.files.write_all(exercises::kSimulatorModel, q.Clue + "\r\n"); });
+  step([&] { exercises::remove_results(sys.files); });
+}
+
+void quest::hand_over_dialog_task(Trap& step) {
+  withdraw_task();
+  step([&] { sys.files.remove_every_case(exercises::dialog_result(g.app_folder)); });
 }
 
 void quest::hand_over_task(const std::string& task) {
@@ -254,38 +243,12 @@ void quest::set_wow_question_html(const std::string& Htm7) {
   }
   if (!show_written_page(sys, *this, WebBrowser1, prime, Htm7, "set_wow_question_html()", kSource))
     return;
-  hook_exhibit_links();
-}
-
-void quest::hook_exhibit_links() {
-  HtmlDocument& doc = WebBrowser1.document;
-  std::array<const HtmlElement*, 4> links{};
-  for (int k = 1; k <= 3; ++k)
-    skip([&] { links[static_cast<size_t>(k)] = doc.element_by_id("Exhibit" + std::to_string(k)); });
-  for (int k = 1; k <= 3; ++k) {
-    if (links[static_cast<size_t>(k)] == nullptr) continue;  // the sink is simply dropped
-    auto sink = std::make_shared<clsHTMLEvent>();
-    sink->Event_Details(
-        [this](const std::string& method, std::string& arg) { call_by_name(method, arg); },
-        "HTML_Click", std::to_string(k));
-    doc.set_on_click("Exhibit" + std::to_string(k), [sink] { sink->HTML_Event(); });
-  }
-}
-
-void quest::call_by_name(const std::string& method, std::string& arg) {
-  if (method != "HTML_Click") raise_error(5);
-  HTML_Click(arg);
+  hook_exhibit_links(WebBrowser1.document, "HTML_Click",
+                     [this](const std::string& which) { HTML_Click(which); });
 }
 
 void quest::HTML_Click(const std::string& whichClicked) {
-  int k = 0;
-  if (whichClicked == "1") k = 1;
-  if (whichClicked == "2") k = 2;
-  if (whichClicked == "3") k = 3;
-  if (k == 0) return;
-  const std::string& name = g.current_question.ExhibitFile[k];
-  if (trim(name).empty()) return;  // the media folder itself is no exhibit
-  shell_open(sys, *this, g.media_folder + name, 1);
+  open_exhibit_link(sys, *this, whichClicked);
 }
 
 }  // namespace pv

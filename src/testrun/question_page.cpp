@@ -7,6 +7,7 @@
 #include "platform/filesystem.hpp"
 #include "platform/html_parser.hpp"
 #include "platform/vbtext.hpp"
+#include "testrun/exercises.hpp"
 
 namespace pv {
 namespace {
@@ -96,9 +97,7 @@ std::string instruction(const Shared& g) {
                ? "Select the correct answers."
                : "Select the " + cstr(int64_t{g.correct_count}) + " Best Answers.";
   if (kind == "Fill_In") return "Type the answer into the box";
-  if (kind == "Drag_Drop") return "Click the Next button when finished";
-  if (kind == "MS_Sim" || kind == "MS_Sim2" || kind == "Sim")
-    return "Complete the Task Using the Simulator";
+  if (const ExerciseKind* task = exercise_kind_shown(kind)) return std::string(task->instruction);
   return {};
 }
 
@@ -119,10 +118,6 @@ std::string focus_and_link_scripts() {
     s += line;
   }
   return s;
-}
-
-bool is_task_marker(const std::string& name) {
-  return name == "xxsim" || name == "xxxdnd" || name == "xxxmssim" || name == "xxxmssim2";
 }
 
 constexpr const char* kScrollHint =

@@ -1,7 +1,6 @@
 #include "testrun/theanswer.hpp"
 
 #include <cmath>
-#include <memory>
 
 #include "core/documents.hpp"
 #include "core/fragments.hpp"
@@ -10,7 +9,7 @@
 #include "platform/errors.hpp"
 #include "platform/printer.hpp"
 #include "platform/vbtext.hpp"
-#include "testrun/html_event.hpp"
+#include "testrun/exercises.hpp"
 #include "testrun/quest.hpp"
 #include "testrun/question_page.hpp"
 #include "testrun/written_page.hpp"
@@ -22,15 +21,11 @@ constexpr float kMinHeight = 6960;
 constexpr float kMinWidth = 9540;
 constexpr char kQ = '"';
 
-bool is_task_marker(const std::string& name) {
-  return name == "xxsim" || name == "xxxdnd" || name == "xxxmssim" || name == "xxxmssim2";
-}
-
 // The test window's Next button, when the test window is loaded: a window that is not
 // loaded is left so, as after the score report.
 CommandButton* next_button(System& sys) {
   quest* q = sys.forms.find<quest>();
-  return q != nullptr && q->is_loaded() ? &q->cmd_buttons[0] : nullptr;
+  return q != nullptr && q->is_loaded() ? &q->cmd_buttons[quest::kNext] : nullptr;
 }
 
 std::string diagram_blocks(const Shared& g, const QuestionRecord& q) {
@@ -144,36 +139,12 @@ void theanswer::set_wow_explanation_html(std::string& htm) {
   if (!show_written_page(sys, *this, text1, true, htm, "set_wow_explanation_html()",
                          "theanswer.frm"))
     return;
-  hook_exhibit_links();
-}
-
-void theanswer::hook_exhibit_links() {
-  HtmlDocument& doc = text1.document;
-  for (int k = 1; k <= 3; ++k) {
-    const std::string id = "Exhibit" + std::to_string(k);
-    if (doc.element_by_id(id) == nullptr) continue;  // the sink is simply dropped
-    auto sink = std::make_shared<clsHTMLEvent>();
-    sink->Event_Details(
-        [this](const std::string& method, std::string& arg) {
-          if (method != "HTML_Click1") raise_error(5);
-          HTML_Click1(arg);
-        },
-        "HTML_Click1", std::to_string(k));
-    doc.set_on_click(id, [sink] { sink->HTML_Event(); });
-  }
+  hook_exhibit_links(text1.document, "HTML_Click1",
+                     [this](const std::string& which) { HTML_Click1(which); });
 }
 
 void theanswer::HTML_Click1(const std::string& which) {
-  skip([&] {
-    int n = 0;
-    if (which == "1") n = 1;
-    if (which == "2") n = 2;
-    if (which == "3") n = 3;
-    if (n == 0) return;
-    const std::string& name = g.current_question.ExhibitFile[n];
-    if (trim(name).empty()) return;  // the media folder itself is no exhibit
-    shell_open(sys, *this, g.media_folder + name, 1);
-  });
+  skip([&] { open_exhibit_link(sys, *this, which); });
 }
 
 void theanswer::Command2_Click() {

@@ -40,7 +40,6 @@ class theanswer final : public SystemForm {
   float frame_bottom = 0;   // window height less the frame's top
 
  private:
-  void hook_exhibit_links();
   // Unloaded while one of its waits pumped the events: nothing more is done.
   bool closed() const { return state() != FormState::Loaded; }
 };

@@ -1,12 +1,17 @@
 #include "testrun/written_page.hpp"
 
+#include <memory>
+
+#include "core/documents.hpp"
 #include "core/shared.hpp"
 #include "core/system.hpp"
 #include "platform/clock.hpp"
 #include "platform/error_log.hpp"
 #include "platform/event_loop.hpp"
 #include "platform/form.hpp"
+#include "platform/vbtext.hpp"
 #include "platform/web_browser.hpp"
+#include "testrun/html_event.hpp"
 
 namespace pv {
 namespace {
@@ -56,6 +61,33 @@ bool show_written_page(System& sys, const Form& owner, WebBrowser& browser, bool
                                                std::to_string(kPageWaitMs / 1000) + " seconds"));
   }
   return !closed();
+}
+
+void hook_exhibit_links(HtmlDocument& doc, const std::string& method,
+                        const std::function<void(const std::string& which)>& procedure) {
+  for (int k = 1; k <= 3; ++k) {
+    const std::string id = "Exhibit" + std::to_string(k);
+    if (doc.element_by_id(id) == nullptr) continue;  // the sink is simply dropped
+    auto sink = std::make_shared<clsHTMLEvent>();
+    sink->Event_Details(
+        [method, procedure](const std::string& called, std::string& arg) {
+          if (called != method) raise_error(5);
+          procedure(arg);
+        },
+        method, std::to_string(k));
+    doc.set_on_click(id, [sink] { sink->HTML_Event(); });
+  }
+}
+
+void open_exhibit_link(System& sys, Form& window, const std::string& which) {
+  int k = 0;
+  if (which == "1") k = 1;
+  if (which == "2") k = 2;
+  if (which == "3") k = 3;
+  if (k == 0) return;
+  const std::string& name = sys.g.current_question.ExhibitFile[k];
+  if (trim(name).empty()) return;  // the media folder itself is no exhibit
+  shell_open(sys, window, sys.g.media_folder + name, 1);
 }
 
 }  // namespace pv

@@ -14,7 +14,7 @@ class IniResults : public ::testing::Test {
  protected:
   std::string out_ini() { return t.program_folder.path() + "out.ini"; }
   std::string read(const std::string& section, const std::string& key) {
-    return read_out_ini(t.sys(), section, key);
+    return read_out_ini(t.sys(), section, key, "");
   }
   TestProgram t;
 };
@@ -35,13 +35,17 @@ TEST_F(IniResults, ValuesAsTheExercisePrograms) {
 }
 
 TEST_F(IniResults, MissingFileSectionOrKeyGivesThePath) {
+  EXPECT_EQ(read("Answer", "result"), "out.ini");  // in neither folder: the current folder's
   const std::string path = out_ini();
   ASSERT_LE(path.size(), 59u);
-  EXPECT_EQ(read("Answer", "result"), path);
   t.program_folder.write("out.ini", "[Answer]\r\nresult=Success\r\n");
   EXPECT_EQ(read("Other", "result"), path);
   EXPECT_EQ(read("Answer", "other"), path);
   EXPECT_EQ(read("general", "result"), path);
+  // A result of another showing of the task reads as none.
+  t.program_folder.write("out.ini", "[Answer]\r\nresult=Success\r\n[exercise]\r\ntoken=ab\r\n");
+  EXPECT_EQ(read_out_ini(t.sys(), "Answer", "result", "cd"), path);
+  EXPECT_EQ(read_out_ini(t.sys(), "Answer", "result", "ab"), "Success");
 }
 
 TEST_F(IniResults, LongTextsAreCutTo59Characters) {

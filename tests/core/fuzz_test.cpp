@@ -63,7 +63,7 @@ TEST(Fuzz, IniReaderEndsAndStaysWithinItsBuffer) {
     const std::string text = random_text(rng, pieces, 60);
     (void)ini_lookup(text, "Answer", "result");
     t.program_folder.write("out.ini", text);
-    const std::string value = read_out_ini(t.sys(), "Answer", "result");
+    const std::string value = read_out_ini(t.sys(), "Answer", "result", "");
     ASSERT_LE(len(value), 59) << i;
     ASSERT_EQ(value.find('\0'), std::string::npos) << i;
     ASSERT_TRUE(value.empty() || value[0] != ' ') << i;

@@ -55,8 +55,10 @@ nlohmann::json configured(bool right) {
   return events;
 }
 
-constexpr ExerciseTask kDragAndDrop{"Drag_Drop", 4, 3, start_program<DndProgram>, placed};
-constexpr ExerciseTask kSimulator{"Sim", 5, 2, start_program<SimProgram>, configured};
+constexpr ExerciseTask kDragAndDrop{"Drag_Drop", 4, quest::kLaunchDragAndDrop,
+                                    start_program<DndProgram>, placed};
+constexpr ExerciseTask kSimulator{"Sim", 5, quest::kLaunchSimulator, start_program<SimProgram>,
+                                  configured};
 
 // The score panel's caption for `right` of `graded`.
 std::string score_of(int right, int graded) {
@@ -74,7 +76,7 @@ class ExerciseLaunch : public TestRun {
   // program it names as the learner does: placing the items (rightly or not) and Done.
   void launch_and_answer(bool right) {
     const size_t started = app->shell->started.size();
-    press(window().cmd_buttons[3]);
+    press(window().cmd_buttons[quest::kLaunchDragAndDrop]);
     ASSERT_EQ(app->shell->started.size(), started + 1);
     const std::vector<std::string>& argv = app->shell->started.back();
     ASSERT_EQ(argv, (std::vector<std::string>{app->program_folder.path() + "pbDragnDrop.exe",
@@ -114,8 +116,8 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
   quest& w = start_test();
   for (int i = 0; i < 3; ++i) next();  // records 1 to 3 left unanswered: wrong
   ASSERT_EQ(g().widget_kind, "Drag_Drop");
-  EXPECT_EQ(w.cmd_buttons[3].caption, "Launch Drag and Drop");
-  ASSERT_TRUE(w.cmd_buttons[3].visible);
+  EXPECT_EQ(w.cmd_buttons[quest::kLaunchDragAndDrop].caption, "Launch Drag and Drop");
+  ASSERT_TRUE(w.cmd_buttons[quest::kLaunchDragAndDrop].visible);
 
   launch_and_answer(true);
   EXPECT_TRUE(app->program_folder.exists("out.ini"));
@@ -170,7 +172,7 @@ TEST_F(ExerciseLaunch, OnlyTheTabUsedLastForTheTaskOnScreenAnswersIt) {
   left_open->handle(done_event(solution_of(e)));
   EXPECT_EQ(left_open->state()["status"], "gone");
   EXPECT_FALSE(result_left());
-  press(w.cmd_buttons[2]);
+  press(w.cmd_buttons[quest::kLaunchSimulator]);
   exercises::SimProgram closed("3550", *app->files), idle("3550", *app->files);
   closed.handle(typed({"en", "conf t", "hostname Access1", "int fa0/5", "sw acc vlan 10"}));
   closed.handle(sim_event("close"));

@@ -44,7 +44,7 @@ class SimulatorLaunch : public TestRun {
   // VLAN) and Done.
   void launch_and_type(bool right) {
     const size_t started = app->shell->started.size();
-    press(window().cmd_buttons[2]);
+    press(window().cmd_buttons[quest::kLaunchSimulator]);
     ASSERT_EQ(app->shell->started.size(), started + 1);
     const std::vector<std::string>& argv = app->shell->started.back();
     ASSERT_EQ(argv, (std::vector<std::string>{app->program_folder.path() + "testsim.exe", "3550"}));
@@ -75,8 +75,8 @@ TEST_F(SimulatorLaunch, TheLearnersConfigurationIsGradedAtNextWhereverItWasWritt
   quest& w = start_test();
   for (int i = 0; i < 4; ++i) next();  // records 1 to 4 left unanswered: wrong
   ASSERT_EQ(g().widget_kind, "Sim");
-  EXPECT_EQ(w.cmd_buttons[2].caption, "Launch Simulator");
-  ASSERT_TRUE(w.cmd_buttons[2].visible);
+  EXPECT_EQ(w.cmd_buttons[quest::kLaunchSimulator].caption, "Launch Simulator");
+  ASSERT_TRUE(w.cmd_buttons[quest::kLaunchSimulator].visible);
 
   launch_and_type(true);
   EXPECT_NE(app->program_folder.read("out.ini").find("interface_fa0/5_access_vlan=10"),

@@ -77,8 +77,8 @@ TEST_F(TestRunScenario, TenQuestionsOfEveryKindFromStartToEndAndGrade) {
   EXPECT_FALSE(app->current.exists("out.ini"));
   EXPECT_FALSE(app->program_folder.exists("out.ini"));
   EXPECT_FALSE(app->program_folder.exists("OUT.ini"));
-  EXPECT_TRUE(w.cmd_buttons[3].visible);
-  EXPECT_FALSE(w.cmd_buttons[2].visible);
+  EXPECT_TRUE(w.cmd_buttons[quest::kLaunchDragAndDrop].visible);
+  EXPECT_FALSE(w.cmd_buttons[quest::kLaunchSimulator].visible);
   back();
   EXPECT_EQ(g().question_counter, 3);
   EXPECT_NE(page_html().find("value=\"  SHOW IP ROUTE \""), std::string::npos);
@@ -87,7 +87,7 @@ TEST_F(TestRunScenario, TenQuestionsOfEveryKindFromStartToEndAndGrade) {
   next();  // graded again, now wrong: its category loses the point
   EXPECT_EQ(g().category_right[1], 1);
   EXPECT_EQ(w.score.caption, " 1/ 3");
-  press(w.cmd_buttons[3]);
+  press(w.cmd_buttons[quest::kLaunchDragAndDrop]);
   ASSERT_EQ(app->shell->started.size(), 1u);
   EXPECT_EQ(app->shell->started[0],
             (std::vector<std::string>{app_folder + "pbDragnDrop.exe", "46000Q7"}));
@@ -101,7 +101,7 @@ TEST_F(TestRunScenario, TenQuestionsOfEveryKindFromStartToEndAndGrade) {
   EXPECT_EQ(g().widget_kind, "Sim");
   EXPECT_EQ(app->current.read("sim.txt"), "Name the router and set its secret.\r\n");
   EXPECT_EQ(app->current.read("sim_showme.txt"), "hostname Router1\r\nenable secret tulip\r\n");
-  press(w.cmd_buttons[2]);
+  press(w.cmd_buttons[quest::kLaunchSimulator]);
   ASSERT_EQ(app->shell->started.size(), 2u);
   EXPECT_EQ(app->shell->started[1], (std::vector<std::string>{app_folder + "testsim.exe", "3550"}));
   app->program_folder.write("out.ini", "[general]\r\nhostname= router1\r\nenable secret=TULIP\r\n");
@@ -112,7 +112,7 @@ TEST_F(TestRunScenario, TenQuestionsOfEveryKindFromStartToEndAndGrade) {
   // 6: dialog simulator: the left result is gone; no new one, so it is wrong.
   EXPECT_EQ(g().widget_kind, "MS_Sim");
   EXPECT_FALSE(app->program_folder.exists("Sims/OUT.ini"));
-  press(w.cmd_buttons[2]);
+  press(w.cmd_buttons[quest::kLaunchSimulator]);
   ASSERT_EQ(app->shell->started.size(), 3u);
   EXPECT_EQ(app->shell->started[2],
             (std::vector<std::string>{app_folder + "Sims/dlgsim.exe", "46000Q 3"}));

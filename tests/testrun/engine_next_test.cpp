@@ -20,7 +20,7 @@ TEST(EngineNext, DISABLED_OnePerLine) {
   for (std::string line; std::getline(std::cin, line);) {
     quest* w = app->loaded<quest>();
     ASSERT_NE(w, nullptr) << "a Next asked after the test's last question";
-    app->click(w->cmd_buttons[0]);
+    app->click(w->cmd_buttons[quest::kNext]);
     std::cout << "question " << app->g().question_counter << std::endl;
   }
 }

@@ -220,7 +220,7 @@ TEST_F(Explanation, AWrongAnswerIsExplainedModallyOverTheTestWindow) {
   EXPECT_NE(explanations[0].find("Incorrect.  Your answer was:  A<br>The correct answer(s):  B"),
             std::string::npos);
   EXPECT_EQ(app->loaded<theanswer>(), nullptr);  // unloaded once closed
-  EXPECT_TRUE(w.cmd_buttons[0].enabled);
+  EXPECT_TRUE(w.cmd_buttons[quest::kNext].enabled);
   EXPECT_EQ(g().question_counter, 2);  // the next question came after the Close
 
   // A right answer is not explained unless asked for; the close box ends the display too.
@@ -313,7 +313,7 @@ TEST_F(Explanation, PrintQuestionPrintsTheQuestionOnScreenWithoutShowingIt) {
   EXPECT_EQ(explanations.size(), 1u);  // only the one of question 1
   EXPECT_EQ(app->loaded<theanswer>(), nullptr);
   EXPECT_EQ(g().print_explanation, 1);
-  EXPECT_TRUE(w.cmd_buttons[0].enabled);
+  EXPECT_TRUE(w.cmd_buttons[quest::kNext].enabled);
 }
 
 }  // namespace

@@ -359,17 +359,17 @@ TEST(ExerciseCommands, TheTextsTheProgramsAreGiven) {
 TEST_F(Grading, LaunchButtonsStartTheirProgramsEachTimeAndLogAMissingOne) {
   quest& w = start_test();
   Shared& s = g();
-  w.cmd_buttons[2].visible = true;  // as for the router simulator of record 5
+  w.cmd_buttons[quest::kLaunchSimulator].visible = true;  // as for the router simulator of record 5
   s.current_question = s.questions[5];
-  press(w.cmd_buttons[2]);
-  press(w.cmd_buttons[2]);
+  press(w.cmd_buttons[quest::kLaunchSimulator]);
+  press(w.cmd_buttons[quest::kLaunchSimulator]);
   EXPECT_EQ(app->shell->started.size(), 2u);
   s.current_question.ExhibitFile[2] = "lab5.TXT";
-  press(w.cmd_buttons[2]);
+  press(w.cmd_buttons[quest::kLaunchSimulator]);
   EXPECT_EQ(app->shell->started.size(), 2u);  // a lab given as a text starts nothing
   s.current_question = s.questions[4];        // drag and drop, whichever button
   app->shell->start_fails = true;
-  press(w.cmd_buttons[2]);
+  press(w.cmd_buttons[quest::kLaunchSimulator]);
   EXPECT_EQ(app->shell->started.size(), 3u);
   EXPECT_NE(app->error_log().find(" - launch_dnd() - quest3.frm53 - File not found - \r\n"),
             std::string::npos);

@@ -155,15 +155,15 @@ TEST_P(PresentationKinds, EachKindGetsItsWidgetAndButtons) {
     if (k.use_radio_buttons == vbFalse) tick(s.chkRadio);
   });
   EXPECT_EQ(g().widget_kind, k.kind);
-  EXPECT_EQ(w.cmd_buttons[2].visible, k.simulator_button);
-  EXPECT_EQ(w.cmd_buttons[3].visible, k.drag_drop_button);
+  EXPECT_EQ(w.cmd_buttons[quest::kLaunchSimulator].visible, k.simulator_button);
+  EXPECT_EQ(w.cmd_buttons[quest::kLaunchDragAndDrop].visible, k.drag_drop_button);
   EXPECT_EQ(w.exhibitbutton[0].visible, k.exhibit_button);
   EXPECT_FALSE(w.exhibitbutton[1].visible || w.exhibitbutton[2].visible);
   for (int i = 0; i <= 2; ++i)
     EXPECT_EQ(w.diagrambutton[i].visible, k.diagram_buttons[static_cast<size_t>(i)]) << i;
   EXPECT_FALSE(w.cluebutton.visible || w.cmdtutor.visible);
-  EXPECT_TRUE(w.cmd_buttons[0].enabled);
-  EXPECT_EQ(w.active_control(), &w.cmd_buttons[0]);
+  EXPECT_TRUE(w.cmd_buttons[quest::kNext].enabled);
+  EXPECT_EQ(w.active_control(), &w.cmd_buttons[quest::kNext]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, PresentationKinds, ::testing::ValuesIn(kKinds),
@@ -229,8 +229,9 @@ TEST_F(Presentation, CaptionsAndPanelsFollowTheOptions) {
   EXPECT_EQ(w.caption(), "Quizmint Practice Test for: Mixed Bank - Question  1 of 10");
   EXPECT_EQ(w.Command1.caption, "Review PDF");
   EXPECT_TRUE(w.Command1.visible);
-  for (const Control* c : std::vector<const Control*>{&w.Gauge1, &w.the_gauge, &w.Percent_Right,
-                                                      &w.score, &w.Label2, &w.cmd_buttons[1]})
+  for (const Control* c :
+       std::vector<const Control*>{&w.Gauge1, &w.the_gauge, &w.Percent_Right, &w.score, &w.Label2,
+                                   &w.cmd_buttons[quest::kBack]})
     EXPECT_FALSE(c->visible) << c->name();
   EXPECT_TRUE(w.qid.visible && w.question_number.visible);
   EXPECT_EQ(w.question_number.caption, " 1");
@@ -328,8 +329,8 @@ TEST_F(Presentation, AClickDuringAPresentationIsIgnored) {
   Program& p = *app->program;
   p.dispatch([&] {
     // A second click, which arrives while the next page is written.
-    p.loop().post([&] { p.input().click(w.cmd_buttons[0]); });
-    p.input().click(w.cmd_buttons[0]);
+    p.loop().post([&] { p.input().click(w.cmd_buttons[quest::kNext]); });
+    p.input().click(w.cmd_buttons[quest::kNext]);
   });
   EXPECT_EQ(g().question_counter, 2);
   EXPECT_EQ(g().questions[2].State, 3);  // not graded from a page it never saw

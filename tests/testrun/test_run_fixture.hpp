@@ -103,7 +103,7 @@ class TestRun : public SetupTest {
       throw std::logic_error("a wait with no explanation window to close");
     explanations.push_back(w->text1.document.html());
     quest* test = app->loaded<quest>();
-    explained_next_enabled.push_back(test != nullptr && test->cmd_buttons[0].enabled);
+    explained_next_enabled.push_back(test != nullptr && test->cmd_buttons[quest::kNext].enabled);
     app->program->input().click(w->Closeb);
   }
   std::vector<std::string> explanations;
@@ -141,8 +141,8 @@ class TestRun : public SetupTest {
   void type_reply(const std::string& text) {
     EXPECT_TRUE(window().WebBrowser1.document.set_value({"frm", "txt_fill", 0}, text));
   }
-  void next() { press(window().cmd_buttons[0]); }
-  void back() { press(window().cmd_buttons[1]); }
+  void next() { press(window().cmd_buttons[quest::kNext]); }
+  void back() { press(window().cmd_buttons[quest::kBack]); }
   void menu(Menu& m) {
     ASSERT_TRUE(m.available()) << m.name() << " cannot be reached";
     app->click(m);

@@ -123,7 +123,7 @@ TEST_F(TestWindow, AltGivesTheKeysToThePage) {
   quest& w = start_test();
   int key = 'A';
   app->program->dispatch([&] { w.Form_KeyDown(key, 5); });  // Alt and Shift: nothing
-  EXPECT_EQ(w.active_control(), &w.cmd_buttons[0]);
+  EXPECT_EQ(w.active_control(), &w.cmd_buttons[quest::kNext]);
   app->program->dispatch([&] { w.Form_KeyDown(key, 4); });
   EXPECT_EQ(w.active_control(), &w.WebBrowser1);
 }
@@ -168,11 +168,11 @@ TEST_F(TestWindow, TheOptionEntriesToggleTheirFlags) {
   quest& w = start_test();
   menu(w.menu_backbutton);
   EXPECT_EQ(g().back_button_on, 0);
-  EXPECT_FALSE(w.menu_backbutton.checked || w.cmd_buttons[1].visible);
+  EXPECT_FALSE(w.menu_backbutton.checked || w.cmd_buttons[quest::kBack].visible);
   next();
-  EXPECT_FALSE(w.cmd_buttons[1].visible);  // every presentation keeps it hidden
+  EXPECT_FALSE(w.cmd_buttons[quest::kBack].visible);  // every presentation keeps it hidden
   menu(w.menu_backbutton);
-  EXPECT_TRUE(w.menu_backbutton.checked && w.cmd_buttons[1].visible);
+  EXPECT_TRUE(w.menu_backbutton.checked && w.cmd_buttons[quest::kBack].visible);
   menu(w.menu_showright);
   menu(w.menu_showwrong);
   menu(w.menu_shownumanswer);
