@@ -216,7 +216,7 @@ const Reply kReplies[] = {
     {"PB_VARB_Velto", 66, "converged", "noun"},
     {"PB_SOLK_VARB", 77, "switch"},
     {"PB_SOLK_VARB", 77, "Layer 2 switch"},
-    {"PB_SOLK_VARB", 77, "a switch", "without an article"},
+    {"PB_SOLK_VARB", 77, "a switch", "in one word"},
 };
 
 TEST(EveryBankFile, GradesTheUsualRepliesOfAFillInOrSaysTheFormThatRulesThemOut) {
