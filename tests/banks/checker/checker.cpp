@@ -181,10 +181,7 @@ void Checker::shared_explanations(const SharedExplanations& shared) {
   int largest = 0;
   for (const auto& [explanation, group] : by_text) {
     largest = std::max(largest, static_cast<int>(group.size()));
-    const bool one_category = std::all_of(group.begin(), group.end(), [&](int r) {
-      return rec(r).Category == rec(group.front()).Category;
-    });
-    if (shared.within_one_category && !one_category)
+    if (shared.within_one_category && !one_category(group))
       fail("records " + list_text(group), "share one explanation across categories");
   }
   expect("explanations", "largest group of records sharing one", largest, shared.largest);

@@ -4,6 +4,7 @@
 // record (record_facts.cpp).
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class Checker {
   bool valid_record(int r) const { return r >= 1 && r <= g_.question_count && r <= 1000; }
   const QuestionRecord& rec(int r) const { return g_.questions[r]; }
   static bool of_kind(const QuestionRecord& q, Kind k) { return k == Kind::any || kind_of(q) == k; }
+  // Every record of the group in the category of its first.
+  bool one_category(const std::vector<int>& group) const {
+    return std::all_of(group.begin(), group.end(),
+                       [&](int r) { return rec(r).Category == rec(group.front()).Category; });
+  }
 
   // The bank as a whole (checker.cpp).
   void identity(const std::string& feedback_before);

@@ -244,9 +244,7 @@ void Checker::references(const Section& s, const std::string& where) {
   if (!s.references_across_categories) return;
   std::vector<int> across;
   for (const auto& [reference, group] : users)
-    if (std::any_of(group.begin(), group.end(),
-                    [&](int r) { return rec(r).Category != rec(group.front()).Category; }))
-      across.insert(across.end(), group.begin(), group.end());
+    if (!one_category(group)) across.insert(across.end(), group.begin(), group.end());
   std::sort(across.begin(), across.end());
   expect(where, "records sharing a reference with another category", across,
          *s.references_across_categories);
@@ -280,9 +278,7 @@ void Checker::reference_sharing(const Section& s, const ReferenceSharing& sharin
   Dist by_size;
   for (const auto& [reference, group] : citing) {
     ++by_size[static_cast<int>(group.size())];
-    if (sharing.within_one_category && std::any_of(group.begin(), group.end(), [&](int r) {
-          return rec(r).Category != rec(group.front()).Category;
-        }))
+    if (sharing.within_one_category && !one_category(group))
       fail("records " + list_text(group), "share one reference across categories");
   }
   if (!sharing.records_per_reference.empty())
