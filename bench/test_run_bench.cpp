@@ -188,6 +188,27 @@ struct Flow {
   bool paced = false;
 };
 
+// The front-end over the program, publishing as the program's does; with `page`, started
+// and read by a page.
+Published front_end_of(TestProgram& app, bool page) {
+  Published published;
+  pv::Program& p = *app.program;
+  pv::Shared& g = app.g();
+  // Served as the program serves it: on the engine's thread, while it waits.
+  pv::WebServer::Options options;
+  options.serve_on_caller = true;
+  published.front = std::make_unique<pv::FrontEnd>(p.loop(), p.input(), p.screen(), options);
+  published.front->attach(p.loop(), [&g] { return g.media_folder; });
+  if (page) {
+    published.front->start();
+    published.page = std::make_unique<PageReader>(published.front->server());
+    serve_until(published.front->server(), [&] { return published.front->server().poll_held(); });
+  } else {
+    published.front->publish();
+  }
+  return published;
+}
+
 // Start, then for each question a mark (when the flow answers) and Next, the last one
 // ending the test; wrong answers open the explanation window, which is closed. The setup
 // is left out of the timing.
@@ -195,22 +216,7 @@ TestRun whole_test(benchmark::State& state, const Flow& flow) {
   state.PauseTiming();
   auto app = program_on_setup(!flow.answered);
   pv::Shared& g = app->g();
-  Published published;
-  if (flow.publish) {
-    pv::Program& p = *app->program;
-    // Served as the program serves it: on the engine's thread, while it waits.
-    pv::WebServer::Options options;
-    options.serve_on_caller = true;
-    published.front = std::make_unique<pv::FrontEnd>(p.loop(), p.input(), p.screen(), options);
-    published.front->attach(p.loop(), [&g] { return g.media_folder; });
-    if (flow.page) {
-      published.front->start();
-      published.page = std::make_unique<PageReader>(published.front->server());
-      serve_until(published.front->server(), [&] { return published.front->server().poll_held(); });
-    } else {
-      published.front->publish();
-    }
-  }
+  Published published = flow.publish ? front_end_of(*app, flow.page) : Published{};
   // A wrong answer shows its explanation in a window that waits until it is closed.
   app->program->loop().idle = [&app] {
     pv::theanswer* w = app->loaded<pv::theanswer>();

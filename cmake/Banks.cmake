@@ -3,7 +3,8 @@
 # generator, bankgen, is a host tool of this project. Editing a data file, or a bank that
 # a full exam includes (listed in the generator's depfile), regenerates its table.
 
-add_executable(bankgen tools/bankgen/main.cpp tools/bankgen/bank_file.cpp)
+add_executable(bankgen tools/bankgen/main.cpp tools/bankgen/bank_file.cpp
+  tools/bankgen/record_lines.cpp tools/bankgen/composition.cpp)
 # It shares the list of question types with the load (src/banks/question_types.hpp).
 target_include_directories(bankgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 

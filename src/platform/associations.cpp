@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "platform/process.hpp"
 #include "platform/vbtext.hpp"
@@ -187,60 +188,87 @@ std::string file_url(std::string_view path) {
   return url;
 }
 
-std::vector<std::string> viewer_command(std::string_view exec, const std::string& pdf_path,
-                                        const std::string& page) {
+namespace {
+
+// A word of the Exec line without its field codes ("%%" is a percent sign); nothing when it
+// holds one: the others name the icon, the entry or deprecated values, not passed on.
+std::optional<std::string> without_field_codes(const std::string& word) {
+  std::string expanded;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%' || i + 1 == word.size()) {
+      expanded += word[i];
+    } else if (word[++i] == '%') {
+      expanded += '%';
+    } else {
+      return std::nullopt;
+    }
+  }
+  return expanded;
+}
+
+// The Exec line's words with the document in the place of its first field code, or last;
+// `document` is set to its index.
+std::vector<std::string> command_words(std::string_view exec, const std::string& pdf_path,
+                                       size_t& document) {
   std::vector<std::string> argv;
-  int document = -1;  // the word that names the document
+  std::optional<size_t> at;
   for (const std::string& word : split_exec(exec)) {
     if (word == "%f" || word == "%F" || word == "%u" || word == "%U") {
-      if (document >= 0) continue;
-      document = static_cast<int>(argv.size());
+      if (at) continue;
+      at = argv.size();
       argv.push_back(word[1] == 'u' || word[1] == 'U' ? file_url(pdf_path) : pdf_path);
-      continue;
+    } else if (auto kept = without_field_codes(word)) {
+      argv.push_back(std::move(*kept));
     }
-    // Other field codes name the icon, the entry or deprecated values: not passed on.
-    std::string expanded;
-    bool keep = true;
-    for (size_t i = 0; i < word.size(); ++i) {
-      if (word[i] != '%' || i + 1 == word.size()) {
-        expanded += word[i];
-      } else if (word[++i] == '%') {
-        expanded += '%';
-      } else {
-        keep = false;
-      }
-    }
-    if (keep) argv.push_back(expanded);
   }
-  if (argv.empty()) return argv;
-  if (document < 0) {
-    document = static_cast<int>(argv.size());
+  if (!argv.empty() && !at) {
+    at = argv.size();
     argv.push_back(pdf_path);
   }
-  // The program itself: past "env" and its settings.
+  document = at.value_or(0);
+  return argv;
+}
+
+// Where the program itself stands: past "env" and its settings.
+size_t program_word(const std::vector<std::string>& argv) {
   size_t program = 0;
   if (base_name(argv[0]) == "env")
     for (program = 1; program < argv.size() && argv[program].find('=') != std::string::npos;)
       ++program;
-  if (program >= argv.size()) return argv;
-  const std::string name = base_name(argv[program]);
-  const auto at = argv.begin() + document;
-  if (one_of(name, {"evince", "atril", "xreader"})) {
+  return program;
+}
+
+// The page in the form the viewer takes it, beside the document at `document`.
+void add_page(std::vector<std::string>& argv, size_t document, const std::string& viewer,
+              const std::string& pdf_path, const std::string& page) {
+  const auto at = argv.begin() + static_cast<std::ptrdiff_t>(document);
+  if (one_of(viewer, {"evince", "atril", "xreader"})) {
     argv.insert(at, "--page-index=" + page);
-  } else if (one_of(name, {"okular"})) {
+  } else if (one_of(viewer, {"okular"})) {
     argv.insert(at, {"-p", page});
-  } else if (one_of(name, {"zathura"})) {
+  } else if (one_of(viewer, {"zathura"})) {
     argv.insert(at, "--page=" + page);
-  } else if (one_of(name, {"mupdf", "mupdf-gl", "mupdf-x11", "xpdf"})) {
+  } else if (one_of(viewer, {"mupdf", "mupdf-gl", "mupdf-x11", "xpdf"})) {
     argv.insert(at + 1, page);
-  } else if (one_of(name, {"qpdfview"})) {
+  } else if (one_of(viewer, {"qpdfview"})) {
     argv[document] = pdf_path + "#" + page;
-  } else if (one_of(name,
+  } else if (one_of(viewer,
                     {"firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome",
                      "google-chrome-stable", "brave-browser", "microsoft-edge",
                      "microsoft-edge-stable", "vivaldi-stable", "epiphany", "opera"})) {
     argv[document] = file_url(pdf_path) + "#page=" + page + "&zoom=100";
   }
+}
+
+}  // namespace
+
+std::vector<std::string> viewer_command(std::string_view exec, const std::string& pdf_path,
+                                        const std::string& page) {
+  size_t document = 0;
+  std::vector<std::string> argv = command_words(exec, pdf_path, document);
+  if (argv.empty()) return argv;
+  const size_t program = program_word(argv);
+  if (program < argv.size()) add_page(argv, document, base_name(argv[program]), pdf_path, page);
   return argv;
 }
 

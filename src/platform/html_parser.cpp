@@ -277,42 +277,52 @@ class Parser {
   // page, an open quote included.
   bool read_attributes() {
     attributes_.fill({});
-    const size_t n = s_.size();
     for (;;) {
-      while (i_ < n && (is_space(s_[i_]) || s_[i_] == '/')) ++i_;
-      if (i_ >= n) return false;
+      while (i_ < s_.size() && (is_space(s_[i_]) || s_[i_] == '/')) ++i_;
+      if (i_ >= s_.size()) return false;
       if (s_[i_] == '>') {
         ++i_;
         return true;
       }
-      const size_t first = i_++;  // even "=" belongs to a name here
-      while (i_ < n && !is_space(s_[i_]) && s_[i_] != '/' && s_[i_] != '>' && s_[i_] != '=') ++i_;
-      Attribute* kept = attribute_named(s_.substr(first, i_ - first));
+      Attribute* kept = attribute_named(attribute_name());
       Attribute a{{}, true};
-      size_t j = i_;
-      while (j < n && is_space(s_[j])) ++j;
-      i_ = j;
-      if (j < n && s_[j] == '=') {
-        ++i_;
-        while (i_ < n && is_space(s_[i_])) ++i_;
-        if (i_ >= n) return false;
-        const char q = s_[i_];
-        if (q == '"' || q == '\'') {
-          const size_t close = s_.find(q, i_ + 1);
-          if (close == std::string_view::npos) {
-            i_ = n;
-            return false;
-          }
-          a.value = s_.substr(i_ + 1, close - i_ - 1);
-          i_ = close + 1;
-        } else {
-          const size_t start = i_;
-          while (i_ < n && !is_space(s_[i_]) && s_[i_] != '>') ++i_;
-          a.value = s_.substr(start, i_ - start);
-        }
-      }
+      skip_spaces();
+      if (i_ < s_.size() && s_[i_] == '=' && !read_value(a)) return false;
       if (kept != nullptr && !kept->present) *kept = a;  // of repeated ones the first counts
     }
+  }
+
+  std::string_view attribute_name() {
+    const size_t first = i_++;  // even "=" belongs to a name here
+    while (i_ < s_.size() && !is_space(s_[i_]) && s_[i_] != '/' && s_[i_] != '>' && s_[i_] != '=')
+      ++i_;
+    return s_.substr(first, i_ - first);
+  }
+
+  void skip_spaces() {
+    while (i_ < s_.size() && is_space(s_[i_])) ++i_;
+  }
+
+  // The value after the "=" at i_, quoted or bare; false when the page ends first.
+  bool read_value(Attribute& a) {
+    ++i_;
+    skip_spaces();
+    if (i_ >= s_.size()) return false;
+    const char q = s_[i_];
+    if (q == '"' || q == '\'') {
+      const size_t close = s_.find(q, i_ + 1);
+      if (close == std::string_view::npos) {
+        i_ = s_.size();
+        return false;
+      }
+      a.value = s_.substr(i_ + 1, close - i_ - 1);
+      i_ = close + 1;
+    } else {
+      const size_t start = i_;
+      while (i_ < s_.size() && !is_space(s_[i_]) && s_[i_] != '>') ++i_;
+      a.value = s_.substr(start, i_ - start);
+    }
+    return true;
   }
 
   Attribute* attribute_named(std::string_view name) {

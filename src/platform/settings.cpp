@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,19 @@ bool make_folders(const std::string& folder) {
   return true;
 }
 
+// A line's four fields, application, section, key and value, split at their tabs and
+// unescaped; false unless the first three are named.
+bool split_fields(std::string_view line, std::array<std::string, 4>& fields) {
+  size_t from = 0;
+  for (size_t f = 0; f < fields.size(); ++f) {
+    const size_t tab = f < 3 ? line.find('\t', from) : line.size();
+    if (tab == std::string_view::npos) return false;
+    if (!unescape(line.substr(from, tab - from), fields[f])) return false;
+    from = tab + 1;
+  }
+  return !fields[0].empty() && !fields[1].empty() && !fields[2].empty();
+}
+
 }  // namespace
 
 std::string SettingsTable::fold(std::string_view app, std::string_view section,
@@ -124,15 +138,8 @@ bool SettingsTable::parse(std::string_view text, std::string_view header, Settin
       first = false;
       continue;
     }
-    std::string fields[4];
-    size_t from = 0;
-    for (int f = 0; f < 4; ++f) {
-      const size_t tab = f < 3 ? line.find('\t', from) : line.size();
-      if (tab == std::string_view::npos) return false;
-      if (!unescape(line.substr(from, tab - from), fields[f])) return false;
-      from = tab + 1;
-    }
-    if (fields[0].empty() || fields[1].empty() || fields[2].empty()) return false;
+    std::array<std::string, 4> fields;
+    if (!split_fields(line, fields)) return false;
     if (fields[3].size() <= kSettingsValueBytes)
       table.set(fields[0], fields[1], fields[2], fields[3]);
     else if (too_long != nullptr)

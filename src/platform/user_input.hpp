@@ -156,6 +156,7 @@ class UserInput {
   void next_tab_page(Form& f, bool backwards);
   bool arrow_key(Control& c, int step);
   bool press_access_key(Form& f, char key);
+  void focus_after(Form& f, const Control& c);
   void click_button_where(Form& f, bool CommandButton::*flag);
   bool box_open() const;
   bool menu_key(Form& f, int key_code, int shift);

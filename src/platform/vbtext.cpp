@@ -88,6 +88,22 @@ size_t parse_decimal(std::string_view s, double& out) {
   return i;
 }
 
+// The digits of a "&H" (16) or "&O" (8) number up to the first that is none, or until the
+// value passes 32 bits.
+double radix_value(std::string_view digits, int base) {
+  int64_t v = 0;
+  for (const char ch : digits) {
+    const char c = ascii_lower(ch);
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (d < 0 || d >= base) break;
+    v = v * base + d;
+    if (v > 0xFFFFFFFFLL) break;
+  }
+  return static_cast<double>(v);
+}
+
 }  // namespace
 
 size_t byte_offset(std::string_view s, int64_t chars) {
@@ -134,20 +150,8 @@ double val(std::string_view text) {
   std::string s;
   for (char c : text)
     if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
-  if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
-    const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
-    int64_t v = 0;
-    for (size_t i = 2; i < s.size(); ++i) {
-      const char c = ascii_lower(s[i]);
-      int d = -1;
-      if (c >= '0' && c <= '9') d = c - '0';
-      if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      if (d < 0 || d >= base) break;
-      v = v * base + d;
-      if (v > 0xFFFFFFFFLL) break;
-    }
-    return static_cast<double>(v);
-  }
+  if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o'))
+    return radix_value(std::string_view(s).substr(2), s[1] == 'H' || s[1] == 'h' ? 16 : 8);
   double out = 0;
   parse_decimal(s, out);
   return out;

@@ -176,8 +176,10 @@ class pick_a_quiz final : public SystemForm {
   // False when a retake found nothing to ask and the setup window is back.
   bool order_the_questions(bool shuffle_questions);
   bool choose_the_questions(int& saved_wrong, int& shuffle_range);
+  void ask_positions_in_the_bank(int& shuffle_range);
   int16_t questions_of_the_chosen_categories();
   int16_t questions_missed_last_time();
+  void questions_missed_just_now();
   void back_with_nothing_to_retake();
   void place_controls();
   // The controls of the tab pages: "General", "Advanced Options" and "Select Categories".

@@ -30,6 +30,15 @@ int positions_in_bank(int count, int stride, int offset) {
   return (count - offset) / stride + 1;
 }
 
+// The questions a test asks: a retake of what was missed just now comes first, then what
+// was missed last time, then the chosen categories, else the whole bank.
+Mode mode_of(const Shared& g, int saved_wrong) {
+  if (g.retake_mode == 1) return Mode::ImmediateWrong;
+  if (saved_wrong == kSavedWrongOnly) return Mode::SavedWrong;
+  if (g.category_quiz == vbTrue) return Mode::Categories;
+  return Mode::All;
+}
+
 }  // namespace
 
 bool pick_a_quiz::order_the_questions(bool shuffle_questions) {
@@ -67,19 +76,9 @@ bool pick_a_quiz::choose_the_questions(int& saved_wrong, int& shuffle_range) {
     if (saved_wrong != kSavedWrongOnly)
       for (int i = 1; i <= g.pool_size && i <= kLastIndex; ++i)
         g.question_order[i] = static_cast<int16_t>(i);
-    Mode mode = Mode::All;
-    if (g.category_quiz == vbTrue) mode = Mode::Categories;
-    if (saved_wrong == kSavedWrongOnly) mode = Mode::SavedWrong;
-    if (g.retake_mode == 1) mode = Mode::ImmediateWrong;
-
-    switch (mode) {
+    switch (mode_of(g, saved_wrong)) {
       case Mode::All:
-        // A stepped test asks only positions whose records lie in the bank.
-        if (g.quiz_stride != 1) {
-          const int offset = g.quiz_offset == 5 ? 1 : g.quiz_offset;
-          shuffle_range = positions_in_bank(g.question_count, g.quiz_stride, offset);
-          if (n > shuffle_range) n = static_cast<int16_t>(shuffle_range);
-        }
+        ask_positions_in_the_bank(shuffle_range);
         break;
       case Mode::Categories:
         n = questions_of_the_chosen_categories();
@@ -97,15 +96,19 @@ bool pick_a_quiz::choose_the_questions(int& saved_wrong, int& shuffle_range) {
           back_with_nothing_to_retake();
           return false;
         }
-        g.quiz_stride = 1;
-        g.quiz_offset = 1;
-        for (int k = 1; k <= g.missed_now_count; ++k)
-          skip([&] { g.question_order[k] = g.missed_now[k]; });
-        n = g.missed_now_count;
+        questions_missed_just_now();
         break;
     }
   }
   return true;
+}
+
+// A stepped test asks only positions whose records lie in the bank.
+void pick_a_quiz::ask_positions_in_the_bank(int& shuffle_range) {
+  if (g.quiz_stride == 1) return;
+  const int offset = g.quiz_offset == 5 ? 1 : g.quiz_offset;
+  shuffle_range = positions_in_bank(g.question_count, g.quiz_stride, offset);
+  if (g.questions_to_ask > shuffle_range) g.questions_to_ask = static_cast<int16_t>(shuffle_range);
 }
 
 int16_t pick_a_quiz::questions_of_the_chosen_categories() {
@@ -130,6 +133,14 @@ int16_t pick_a_quiz::questions_missed_last_time() {
         g.question_order[++k] = static_cast<int16_t>(i);
     });
   return static_cast<int16_t>(k);
+}
+
+void pick_a_quiz::questions_missed_just_now() {
+  g.quiz_stride = 1;
+  g.quiz_offset = 1;
+  for (int k = 1; k <= g.missed_now_count; ++k)
+    skip([&] { g.question_order[k] = g.missed_now[k]; });
+  g.questions_to_ask = g.missed_now_count;
 }
 
 void pick_a_quiz::back_with_nothing_to_retake() {

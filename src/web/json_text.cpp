@@ -110,11 +110,21 @@ void append_fraction(double x, std::string& out) {
   out.append(buf.data(), static_cast<size_t>(end - buf.data()));
 }
 
+// The length of the sequence a first byte announces; 0 for a byte that begins none (a
+// continuation byte, or a lead too small or too large for any character).
+size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return lead < 0xF5 ? 4 : 0;
+}
+
 }  // namespace
 
 size_t utf8_sequence(std::string_view s, size_t at) {
   const auto c = static_cast<unsigned char>(s[at]);
-  const size_t n = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+  const size_t n = sequence_length(c);
   if (n == 0 || at + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(s[at + k]) & 0xC0) != 0x80) return 0;

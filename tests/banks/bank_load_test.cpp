@@ -2,6 +2,8 @@
 // bank, repeated loads, the fields no load touches, and the category globals.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "banks/bank_table.hpp"
 #include "banks/checker/testing.hpp"
 #include "banks/registry.hpp"
@@ -21,15 +23,12 @@ std::unique_ptr<Shared> loaded_in_order(std::initializer_list<std::string_view> 
 
 // Everything a load may write.
 void expect_same_bank_state(const Shared& a, const Shared& b) {
-  EXPECT_EQ(a.question_count, b.question_count);
-  EXPECT_EQ(a.category_count, b.category_count);
-  EXPECT_EQ(a.categories_enabled, b.categories_enabled);
+  const auto globals = [](const Shared& g) {
+    return std::tie(g.question_count, g.category_count, g.categories_enabled, g.test_description,
+                    g.product_title, g.test_title, g.product_version, g.feedback_address);
+  };
+  EXPECT_EQ(globals(a), globals(b));
   EXPECT_TRUE(a.category_names == b.category_names);
-  EXPECT_EQ(a.test_description, b.test_description);
-  EXPECT_EQ(a.product_title, b.product_title);
-  EXPECT_EQ(a.test_title, b.test_title);
-  EXPECT_EQ(a.product_version, b.product_version);
-  EXPECT_EQ(a.feedback_address, b.feedback_address);
   for (int r = 0; r <= 1000; ++r) EXPECT_TRUE(a.questions[r] == b.questions[r]) << "record " << r;
 }
 

@@ -388,7 +388,7 @@ test("an ordered list handed in as it opened is saved", async (t) => {
   await page.click("#done");
   await page.waitForFunction(() => window.pvExercise.status === "saved");
   // As it opens the list is never in order.
-  assert.match(readFileSync(RESULT, "utf8"), /^\[Answer\]\r\nresult=Failure\r\n/);
+  assert.match(readFileSync(RESULT, "utf8"), /^\[exercise\]\r\nused=\d+\r\n\[Answer\]\r\nresult=Failure\r\n$/);
 });
 
 testEndsUnderTheTab({

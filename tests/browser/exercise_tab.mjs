@@ -38,6 +38,6 @@ export function testEndsUnderTheTab(kind) {
       const said = killed ? "What is on this page is not saved." : `Your ${kind.what} is saved. Return to the test and click Next.`;
       assert.equal(await page.textContent("#message"), "The program has ended. " + said);
       for (const control of await page.locator("button, input").all()) assert.equal(await control.isDisabled(), true);
-      if (!killed) assert.match(readFileSync(results[0], "utf8"), /\[exercise\]\r\nused=\d+\r\n$/);
+      if (!killed) assert.match(readFileSync(results[0], "utf8"), /^\[exercise\]\r\nused=\d+\r\n\[/);
     });
 }

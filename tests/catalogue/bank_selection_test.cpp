@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "banks/registry.hpp"
 #include "catalogue/catalogue.hpp"
@@ -26,6 +27,12 @@ struct Choice {
   Loaded bank;
 };
 
+// What a load sets: counts, description, titles, version and feedback address.
+auto loaded(const Shared& g) {
+  return std::tuple(g.question_count, g.category_count, g.test_description, g.product_title,
+                    g.test_title, g.product_version, g.feedback_address);
+}
+
 // Runs the choices in order in one program, so each load follows the one before.
 void expect_loads(const char* code, const char* title, std::initializer_list<Choice> choices) {
   TestProgram p(code);
@@ -35,13 +42,10 @@ void expect_loads(const char* code, const char* title, std::initializer_list<Cho
     p.g().chosen_bank = c.chosen_bank;
     p.g().selected_quiz = c.selected_quiz;
     select_product(p.sys());
-    EXPECT_EQ(p.g().question_count, c.bank.question_count);
-    EXPECT_EQ(p.g().category_count, c.bank.category_count);
-    EXPECT_EQ(p.g().test_description, c.bank.description);
-    EXPECT_EQ(p.g().product_title, title);
-    EXPECT_EQ(p.g().test_title, title);
-    EXPECT_EQ(p.g().product_version, c.bank.version);
-    EXPECT_EQ(p.g().feedback_address, kSalesAddress);
+    EXPECT_EQ(loaded(p.g()),
+              std::tuple(c.bank.question_count, c.bank.category_count,
+                         std::string(c.bank.description), std::string(title), std::string(title),
+                         std::string(c.bank.version), std::string(kSalesAddress)));
   }
   EXPECT_TRUE(p.dialogs->messages.empty());
 }

@@ -35,6 +35,25 @@ class AboutBox : public ::testing::Test {
     EXPECT_EQ(t.shell->opened.size(), 1u);
     return t.shell->opened.empty() ? "" : t.shell->opened.back().target;
   }
+  // The box's caption and size, shown modally.
+  static void expect_frame(About1& box) {
+    EXPECT_EQ(box.caption(), "About Daza Vevade for Pelma Books");
+    EXPECT_EQ(box.client_width(), 6090);
+    EXPECT_EQ(box.client_height(), 4455);
+    EXPECT_TRUE(box.visible());
+    EXPECT_TRUE(box.modal);
+  }
+  // Its buttons, Close the default, and its texts.
+  static void expect_controls(About1& box) {
+    EXPECT_EQ(box.Command1.caption, "&Close");
+    EXPECT_TRUE(box.Command1.is_default);
+    EXPECT_EQ(box.hmi_about_exit.caption, "E&xit");
+    EXPECT_EQ(box.Command3.caption, "&E-Mail Support");
+    EXPECT_EQ(box.Label5.caption,
+              "Technical support and all other inquiries should be directed to:  "
+              "www.pelmabooks.example ");
+    EXPECT_EQ(box.Label4.caption.rfind("Warning:  ", 0), 0u);
+  }
   TestProgram t;
 };
 
@@ -45,19 +64,8 @@ const std::string kBody =
 
 TEST_F(AboutBox, LooksAsDescribed) {
   show_and([this](About1& box) {
-    EXPECT_EQ(box.caption(), "About Daza Vevade for Pelma Books");
-    EXPECT_EQ(box.client_width(), 6090);
-    EXPECT_EQ(box.client_height(), 4455);
-    EXPECT_TRUE(box.visible());
-    EXPECT_TRUE(box.modal);
-    EXPECT_EQ(box.Command1.caption, "&Close");
-    EXPECT_TRUE(box.Command1.is_default);
-    EXPECT_EQ(box.hmi_about_exit.caption, "E&xit");
-    EXPECT_EQ(box.Command3.caption, "&E-Mail Support");
-    EXPECT_EQ(box.Label5.caption,
-              "Technical support and all other inquiries should be directed to:  "
-              "www.pelmabooks.example ");
-    EXPECT_EQ(box.Label4.caption.rfind("Warning:  ", 0), 0u);
+    expect_frame(box);
+    expect_controls(box);
     t.click(box.Command1);
   });
   EXPECT_EQ(t.loaded<About1>(), nullptr);

@@ -39,6 +39,20 @@ class SimulatorLaunch : public TestRun {
     app->use_banks({{"PB_GUDAR_pelma", bank_with_switch_task}});
   }
 
+  // The learner at the started program: the task shown, the model's commands typed (or
+  // with another VLAN), and Done.
+  void type_the_model(SimProgram& program, bool right) {
+    ASSERT_EQ(program.state()["status"], "ready") << program.state()["message"];
+    EXPECT_EQ(program.state()["task"], "Name the switch Access1 and put port fa0/5 in VLAN 10.");
+    std::vector<std::string> commands = commands_of(app->current.read("sim_showme.txt"));
+    ASSERT_EQ(commands.size(), 5u);
+    if (!right) commands.back() = "switchport access vlan 20";
+    program.handle(typed(commands));
+    EXPECT_EQ(program.state()["prompt"], "Access1(config-if)#");
+    program.handle(sim_event("done"));
+    EXPECT_TRUE(program.saved()) << program.state()["message"];
+  }
+
   // Presses the launch button, checks the command line the shell was given, and runs the
   // program it names as the learner does: typing the model's commands (or with another
   // VLAN) and Done.
@@ -49,15 +63,7 @@ class SimulatorLaunch : public TestRun {
     const std::vector<std::string>& argv = app->shell->started.back();
     ASSERT_EQ(argv, (std::vector<std::string>{app->program_folder.path() + "testsim.exe", "3550"}));
     SimProgram program(argv[1], *app->files);
-    ASSERT_EQ(program.state()["status"], "ready") << program.state()["message"];
-    EXPECT_EQ(program.state()["task"], "Name the switch Access1 and put port fa0/5 in VLAN 10.");
-    std::vector<std::string> commands = commands_of(app->current.read("sim_showme.txt"));
-    ASSERT_EQ(commands.size(), 5u);
-    if (!right) commands.back() = "switchport access vlan 20";
-    program.handle(typed(commands));
-    EXPECT_EQ(program.state()["prompt"], "Access1(config-if)#");
-    program.handle(sim_event("done"));
-    EXPECT_TRUE(program.saved()) << program.state()["message"];
+    type_the_model(program, right);
   }
 
   // A program started by the launch button, as the launcher starts it.

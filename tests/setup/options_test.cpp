@@ -179,7 +179,7 @@ TEST_F(Options, TheMinutesBarCountsDownFromTwoHundred) {
   // a text that is not such a number leaves the bar where it was.
   for (const auto& [typed, position] : std::vector<std::pair<std::string, int>>{
            {"75", 125}, {"200", 0}, {"1", 199}, {"0", 199}, {"abc", 199}, {"075", 199}}) {
-    app->user([&](UserInput& in) { in.type_text(w.timeamount, typed); });
+    app->user([&, &typed = typed](UserInput& in) { in.type_text(w.timeamount, typed); });
     EXPECT_EQ(w.VScroll1.value(), position) << typed;
     EXPECT_EQ(w.timeamount.text(), typed);
   }

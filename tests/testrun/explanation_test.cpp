@@ -34,6 +34,24 @@ class Explanation : public TestRun {
     return page.substr(head.size(), qid - head.size());
   }
   std::string media() { return g().media_folder; }
+
+  // The text's size and the buttons' frame's place.
+  static std::vector<float> layout_of(const theanswer& a) {
+    return {a.text1.width, a.text1.height, a.Frame1.top, a.Frame1.left};
+  }
+  // Maximised, the window lays out for the screen; restored, as it was; minimised, it is
+  // left alone.
+  void expect_layout_by_window_state(theanswer& a) {
+    const std::vector<float> normal = layout_of(a);
+    app->user([&](UserInput& in) { in.set_window_state(a, vbMaximized); });
+    const float W = app->sys().screen.width(), H = app->sys().screen.height();
+    EXPECT_EQ(layout_of(a), std::vector<float>({W - (9570 - 9255), H - (7065 - 5415),
+                                                H - (7065 - 5520), (W - 9255) / 2}));
+    app->user([&](UserInput& in) { in.set_window_state(a, vbNormal); });
+    EXPECT_EQ(layout_of(a), normal);
+    app->user([&](UserInput& in) { in.set_window_state(a, vbMinimized); });
+    EXPECT_EQ(a.width(), 9540);
+  }
 };
 
 constexpr const char* kPrivate =
@@ -269,25 +287,10 @@ TEST_F(Explanation, PrintExhibitLinksAndLayoutOfTheWindow) {
     for (auto& step : steps) step(*seen);
     EXPECT_EQ(seen->width(), 9540);
     EXPECT_EQ(seen->height(), 6960);
-    EXPECT_EQ(seen->text1.width, 9540 - (9570 - 9255));
-    EXPECT_EQ(seen->text1.height, 6960 - (7065 - 5415));
     EXPECT_EQ(seen->text1.top, 120);
-    EXPECT_EQ(seen->Frame1.top, 6960 - (7065 - 5520));
-    EXPECT_EQ(seen->Frame1.left, (9540 - 9255) / 2.0f);
-    // Maximised, it lays out for the screen; restored, as it was.
-    const auto layout = [&] {
-      return std::vector<float>(
-          {seen->text1.width, seen->text1.height, seen->Frame1.top, seen->Frame1.left});
-    };
-    const std::vector<float> normal = layout();
-    app->user([&](UserInput& in) { in.set_window_state(*seen, vbMaximized); });
-    const float W = app->sys().screen.width(), H = app->sys().screen.height();
-    EXPECT_EQ(layout(), std::vector<float>({W - (9570 - 9255), H - (7065 - 5415), H - (7065 - 5520),
-                                            (W - 9255) / 2}));
-    app->user([&](UserInput& in) { in.set_window_state(*seen, vbNormal); });
-    EXPECT_EQ(layout(), normal);
-    app->user([&](UserInput& in) { in.set_window_state(*seen, vbMinimized); });
-    EXPECT_EQ(seen->width(), 9540);  // a minimised window is left alone
+    EXPECT_EQ(layout_of(*seen), std::vector<float>({9540 - (9570 - 9255), 6960 - (7065 - 5415),
+                                                    6960 - (7065 - 5520), (9540 - 9255) / 2.0f}));
+    expect_layout_by_window_state(*seen);
     close_explanation();
   };
   explain(1);

@@ -59,6 +59,23 @@ inline std::string spliced(const std::string& held, const json& splice) {
   return utf8(text.substr(0, at)) + splice[2].get<std::string>() + utf8(text.substr(at + cut));
 }
 
+// What the page does with a "names" change: the list anew, each name standing for the
+// entry of that name the list held.
+inline void take_names(json& at, const json& names) {
+  json list = json::array();
+  for (const json& item : names) {
+    if (!item.is_string()) {
+      list.push_back(item);
+      continue;
+    }
+    const auto held =
+        std::find_if(at.begin(), at.end(), [&](const json& w) { return w["name"] == item; });
+    ASSERT_NE(held, at.end()) << item;
+    list.push_back(*held);
+  }
+  at = std::move(list);
+}
+
 // What the page does with a patch.
 inline void apply(json& state, const json& patch) {
   for (const json& change : patch) {
@@ -67,25 +84,12 @@ inline void apply(json& state, const json& patch) {
       at = step.is_string() ? &(*at)[step.get<std::string>()] : &(*at)[step.get<size_t>()];
     if (change.size() < 3) {
       *at = change[1];
-      continue;
-    }
-    if (change[2] == "splice") {
+    } else if (change[2] == "splice") {
       *at = spliced(at->get<std::string>(), change[1]);
-      continue;
+    } else {
+      ASSERT_EQ(change[2], "names");
+      take_names(*at, change[1]);
     }
-    ASSERT_EQ(change[2], "names");
-    json list = json::array();
-    for (const json& item : change[1]) {
-      if (!item.is_string()) {
-        list.push_back(item);
-        continue;
-      }
-      const auto held =
-          std::find_if(at->begin(), at->end(), [&](const json& w) { return w["name"] == item; });
-      ASSERT_NE(held, at->end()) << item;
-      list.push_back(*held);
-    }
-    *at = std::move(list);
   }
 }
 

@@ -183,6 +183,30 @@ class Rules {
     if (!kTypes.contains(q.Type)) fail(w, "type \"" + q.Type + "\"");
     if (q.Question.empty()) fail(w, "no question");
     const int n = answer_count(q);
+    answer_slots(w, q, n);
+    record_fields(w, q);
+    const int flags = static_cast<int>(flagged(q).size());
+    switch (kind_of(q)) {
+      case Kind::single:
+      case Kind::multi:
+      case Kind::fill:
+        question(w, q, n, flags);
+        break;
+      case Kind::dnd:
+        drag_and_drop(w, q, n, flags);
+        break;
+      case Kind::sim:
+        simulator(w, r, q, n, flags);
+        break;
+      case Kind::any:
+        break;
+    }
+    if (kind_of(q) != Kind::sim && !q.ExhibitFile[2].empty())
+      fail(w, "a lab outside a simulator task");
+  }
+
+  // The answers fill slots 1 to n, and the flags are 0 or 1, on filled slots only.
+  void answer_slots(const std::string& w, const QuestionRecord& q, int n) {
     for (int i = 1; i <= 6; ++i)
       if (q.Answer[i].empty() != (i > n))
         fail(w, "answers do not fill slots 1 to " + std::to_string(n));
@@ -193,7 +217,10 @@ class Rules {
       if (q.Correct[i] != 0 && i > n)
         fail(w, "a flag on the empty answer slot " + std::to_string(i));
     }
-    const int flags = static_cast<int>(flagged(q).size());
+  }
+
+  // A category of the list, and no field a bank leaves alone.
+  void record_fields(const std::string& w, const QuestionRecord& q) {
     const bool composed = !file_.inclusions.empty();
     if (q.Category < (composed ? 0 : 1) || q.Category > g_.category_count)
       fail(w, "category " + std::to_string(q.Category) + " is not in the list");
@@ -204,42 +231,35 @@ class Rules {
       fail(w, "DiagramFile(2), DiagramFile(3) or ExhibitFile(3) is set");
     if (q.ExhibitFile[1] == "xxsim" || q.ExhibitFile[1] == "xxxdnd")
       fail(w, "a task marker in ExhibitFile(1)");
+  }
 
+  // A choice question or a fill-in: no task marker stored, and as many answers and flags
+  // as its kind takes.
+  void question(const std::string& w, const QuestionRecord& q, int n, int flags) {
+    if (kMarkers.contains(q.DiagramFile[1])) fail(w, "marker \"" + q.DiagramFile[1] + "\" stored");
     switch (kind_of(q)) {
       case Kind::single:
-        if (kMarkers.contains(q.DiagramFile[1]))
-          fail(w, "marker \"" + q.DiagramFile[1] + "\" stored");
         if (n < 2 || n > 6) fail(w, "single answer with " + std::to_string(n) + " answers");
         // A few books' single-answer records carry up to four flags.
         if (flags < 1 || flags > 4)
           fail(w, "single answer with " + std::to_string(flags) + " flags");
         break;
       case Kind::multi:
-        if (kMarkers.contains(q.DiagramFile[1]))
-          fail(w, "marker \"" + q.DiagramFile[1] + "\" stored");
         if (n < 4 || n > 6) fail(w, "multiple answer with " + std::to_string(n) + " answers");
         if (flags < 1) fail(w, "multiple answer without a correct answer");
         break;
-      case Kind::fill:
-        if (kMarkers.contains(q.DiagramFile[1]))
-          fail(w, "marker \"" + q.DiagramFile[1] + "\" stored");
+      default:
         if (n < 1) fail(w, "fill-in without an accepted reply");
         break;
-      case Kind::dnd:
-        if (q.Type != "single_answer") fail(w, "drag-and-drop task typed \"" + q.Type + "\"");
-        if (n != 1 || q.Answer[1].find_first_not_of("0123456789") != std::string::npos)
-          fail(w, "a drag-and-drop task stores its exercise number alone in Answer(1)");
-        if (flags != 0) fail(w, "a drag-and-drop task has a flag");
-        if (q.Explanation.empty()) fail(w, "a drag-and-drop task without the solution");
-        break;
-      case Kind::sim:
-        simulator(w, r, q, n, flags);
-        break;
-      case Kind::any:
-        break;
     }
-    if (kind_of(q) != Kind::sim && !q.ExhibitFile[2].empty())
-      fail(w, "a lab outside a simulator task");
+  }
+
+  void drag_and_drop(const std::string& w, const QuestionRecord& q, int n, int flags) {
+    if (q.Type != "single_answer") fail(w, "drag-and-drop task typed \"" + q.Type + "\"");
+    if (n != 1 || q.Answer[1].find_first_not_of("0123456789") != std::string::npos)
+      fail(w, "a drag-and-drop task stores its exercise number alone in Answer(1)");
+    if (flags != 0) fail(w, "a drag-and-drop task has a flag");
+    if (q.Explanation.empty()) fail(w, "a drag-and-drop task without the solution");
   }
 
   void simulator(const std::string& w, int r, const QuestionRecord& q, int n, int flags) {
@@ -366,28 +386,12 @@ class Rules {
     int r = 0;
     for (const BankFileInfo::Inclusion& inc : file_.inclusions) {
       const auto source = load_module(inc.module);
-      if (!source) {
-        fail("include", "module " + inc.module + " is not built in");
-        return;
-      }
+      if (!source) return fail("include", "module " + inc.module + " is not built in");
       for (int s = inc.first; s <= inc.last; ++s) {
-        ++r;
-        const std::string w = "record " + std::to_string(r);
+        const std::string w = "record " + std::to_string(++r);
         if (r > g_.question_count) return fail(w, "is missing");
-        QuestionRecord expected = source->questions[s];
-        for (const auto& [from, to] : inc.category_map)
-          if (expected.Category == from) {
-            expected.Category = static_cast<int16_t>(to);
-            break;
-          }
-        for (const auto& [record, category] : file_.exceptions)
-          if (record == r) expected.Category = static_cast<int16_t>(category);
-        for (const auto& [record, type] : file_.type_exceptions)
-          if (record == r) expected.Type = type;
-        for (int record : file_.flags_cleared)
-          if (record == r)
-            for (int i = 1; i <= 6; ++i) expected.Correct[i] = 0;
-        const std::string diff = bank_field_differences(g_.questions[r], expected);
+        const std::string diff =
+            bank_field_differences(g_.questions[r], as_included(source->questions[s], inc, r));
         if (!diff.empty())
           fail(w, "differs from record " + std::to_string(s) + " of " + inc.module + " in " + diff);
       }
@@ -395,6 +399,24 @@ class Rules {
     if (r != g_.question_count)
       fail("bank", "question_count " + std::to_string(g_.question_count) + ", the sources give " +
                        std::to_string(r));
+  }
+
+  // A source record as the full exam holds it as record r: its category renumbered, and
+  // the file's exceptions for r applied.
+  QuestionRecord as_included(QuestionRecord q, const BankFileInfo::Inclusion& inc, int r) const {
+    for (const auto& [from, to] : inc.category_map)
+      if (q.Category == from) {
+        q.Category = static_cast<int16_t>(to);
+        break;
+      }
+    for (const auto& [record, category] : file_.exceptions)
+      if (record == r) q.Category = static_cast<int16_t>(category);
+    for (const auto& [record, type] : file_.type_exceptions)
+      if (record == r) q.Type = type;
+    for (int record : file_.flags_cleared)
+      if (record == r)
+        for (int i = 1; i <= 6; ++i) q.Correct[i] = 0;
+    return q;
   }
 
   const Shared& g_;
