@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -138,6 +139,11 @@ class Console {
   std::string run(const struct Walk& walk, bool negated);
   std::string configure(const struct Pattern& p, const struct Walk& walk, bool negated,
                         bool one_entry = false);
+  std::string open_banner(const std::vector<std::string>& words);
+  Section* mode_section(size_t i);
+  std::string refused_by_sections(const Line& line, bool negated);
+  std::optional<std::string> set_in_sections(const struct Pattern& p, const Line& line,
+                                             bool negated, bool one_entry);
   std::string enter(const struct Pattern& p, const struct Walk& walk, bool negated);
   std::string enter_lines(const struct Pattern& p, const struct Walk& walk, bool negated);
   std::string enter_range(const struct Walk& walk, bool negated);

@@ -355,37 +355,57 @@ std::string Console::configure(const Pattern& p, const Walk& walk, bool negated,
     line.identity = set;
     line.names_set = true;
   }
-  if (line.identity == "banner motd" && !negated) {
-    // A banner without its closing delimiter goes on over the lines that follow.
-    const std::string typed = join(std::vector<std::string>(words.begin() + 2, words.end()));
-    bool closed = false;
-    banner_text(typed, &closed);
-    if (!closed) {
-      banner_ = typed;
-      return "Enter the text of the banner. End it with the character '" +
-             typed.substr(0, typed.starts_with("^C") ? 2 : 1) + "'.\n";
-    }
-  }
-  for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
-    Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
-    if (std::string refused = refusal(dev_, section, line, negated); !refused.empty())
-      return refused;
-  }
-  std::string out;
-  bool removed = false;
-  for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
-    Section* section = i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
-    if (!set_line(target(i), line, one_entry ? Pattern::Kind::entry : p.kind, negated, &removed))
-      return std::string(kFull);
-    out += side_effects(dev_, section, line, negated);
-  }
-  if (line.hidden && !removed && line.identity.starts_with("ip route "))
-    out += "% No matching route to delete.\n";
+  if (line.identity == "banner motd" && !negated)
+    if (std::string asked = open_banner(words); !asked.empty()) return asked;
+  if (std::string refused = refused_by_sections(line, negated); !refused.empty()) return refused;
+  const std::optional<std::string> out = set_in_sections(p, line, negated, one_entry);
+  if (!out) return std::string(kFull);
   if (line.identity == "hostname")
     dev_.hostname = negated ? dev_.first_hostname : walk.typed.back().substr(0, 63);
   const std::string section = sections_.empty() ? "" : dev_.sections[sections_[0]].identity;
   note(Command{line.brief, "executed_" + result_key(line.brief), section + "\n" + line.identity,
                true});
+  return *out;
+}
+
+// A banner typed without its closing delimiter goes on over the lines that follow: what the
+// console then asks for ("" where the banner ends on its own line).
+std::string Console::open_banner(const std::vector<std::string>& words) {
+  const std::string typed = join(std::vector<std::string>(words.begin() + 2, words.end()));
+  bool closed = false;
+  banner_text(typed, &closed);
+  if (closed) return "";
+  banner_ = typed;
+  return "Enter the text of the banner. End it with the character '" +
+         typed.substr(0, typed.starts_with("^C") ? 2 : 1) + "'.\n";
+}
+
+// The section of the mode's `i`th place: none where the mode configures the global lines.
+Section* Console::mode_section(size_t i) {
+  return i < sections_.size() ? &dev_.sections[sections_[i]] : nullptr;
+}
+
+// Why a section the mode configures refuses the line, which refuses it in all ("": none does).
+std::string Console::refused_by_sections(const Line& line, bool negated) {
+  for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i)
+    if (std::string refused = refusal(dev_, mode_section(i), line, negated); !refused.empty())
+      return refused;
+  return "";
+}
+
+// The line set, or removed, in each section the mode configures (the global lines where it
+// configures none): what the device says; none where the configuration is full.
+std::optional<std::string> Console::set_in_sections(const Pattern& p, const Line& line,
+                                                    bool negated, bool one_entry) {
+  std::string out;
+  bool removed = false;
+  for (size_t i = 0; i < std::max<size_t>(sections_.size(), 1); ++i) {
+    if (!set_line(target(i), line, one_entry ? Pattern::Kind::entry : p.kind, negated, &removed))
+      return std::nullopt;
+    out += side_effects(dev_, mode_section(i), line, negated);
+  }
+  if (line.hidden && !removed && line.identity.starts_with("ip route "))
+    out += "% No matching route to delete.\n";
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 namespace pv::sim {
@@ -108,48 +109,59 @@ std::string address_text(uint32_t v) {
 
 namespace {
 
+// How many words an interface name takes at `i`: "fa0/1", or "FastEthernet 0/1" (0: none).
+size_t interface_fits(const std::vector<std::string>& words, size_t i) {
+  InterfaceName name;
+  if (interface_name(words[i], name)) return 1;
+  if (i + 1 < words.size() && interface_name(words[i] + words[i + 1], name) &&
+      std::isdigit(static_cast<unsigned char>(words[i + 1].front())))
+    return 2;
+  return 0;
+}
+
+// How many words an access-list match takes at `i`: "any", "host A", "A wildcard" or "A"
+// alone (a host); 0: none.
+size_t match_fits(const std::vector<std::string>& words, size_t i) {
+  const std::string& w = words[i];
+  if (is_keyword_prefix(w, "any")) return 1;
+  const bool next_address = i + 1 < words.size() && is_address(words[i + 1]);
+  if (w.size() >= 2 && is_keyword_prefix(w, "host")) return next_address ? 2 : 0;
+  if (!is_address(w)) return 0;
+  return next_address ? 2 : 1;
+}
+
 // How many words a parameter takes at `i` (0: it does not fit).
 size_t param_fits(std::string_view param, const std::vector<std::string>& words, size_t i) {
   const std::string& w = words[i];
-  InterfaceName name;
   if (param == "<num>") return all_digits(w) && w.size() <= 10 ? 1 : 0;
   if (param == "<ip>") return is_address(w) ? 1 : 0;
   if (param == "<ipv6>") return ipv6_prefix(w) ? 1 : 0;
   if (param == "<prefix>") return ipv4_prefix(w) ? 1 : 0;
-  if (param == "<if>") {
-    if (interface_name(w, name)) return 1;
-    if (i + 1 < words.size() && interface_name(w + words[i + 1], name) &&
-        std::isdigit(static_cast<unsigned char>(words[i + 1].front())))
-      return 2;
-    return 0;
-  }
-  if (param == "<match>") {
-    // "any", "host A", "A wildcard" or "A" alone (a host).
-    if (is_keyword_prefix(w, "any")) return 1;
-    const bool next_address = i + 1 < words.size() && is_address(words[i + 1]);
-    if (w.size() >= 2 && is_keyword_prefix(w, "host")) return next_address ? 2 : 0;
-    if (!is_address(w)) return 0;
-    return next_address ? 2 : 1;
-  }
+  if (param == "<if>") return interface_fits(words, i);
+  if (param == "<match>") return match_fits(words, i);
   return 1;  // <word>, <text>
 }
 
-// The walks after one more word, or the fault it causes.
-Fault step(std::vector<Walk>& alive, const std::vector<std::string>& words, size_t i) {
-  const auto& pats = patterns();
-  const std::string w = lcase(words[i]);
-  std::vector<Walk> next;
+// The walks that take the word as the rest of an earlier word (the second word of a name, or
+// more of a text) go on at once into `next`; `alive` keeps those that still wait for theirs.
+void carry_taken(std::vector<Walk>& alive, std::vector<Walk>& next, const std::string& word) {
   std::vector<Walk> open;
   for (Walk& a : alive) {
     if (!a.skip_next && !a.rest_taken) {
       open.push_back(std::move(a));
       continue;
     }
-    a.typed.back() += " " + words[i];  // the second word of a name, or more of the text
+    a.typed.back() += " " + word;
     a.skip_next = false;
     next.push_back(std::move(a));
   }
   alive = std::move(open);
+}
+
+// The keyword the typed word `w` stands for among the walks' next words: the one it spells
+// whole, else the one it begins; "" where it is none. Two it begins are ambiguous.
+std::optional<std::string> chosen_keyword(const std::vector<Walk>& alive, const std::string& w) {
+  const auto& pats = patterns();
   std::set<std::string> keywords;
   std::string exact;
   for (const Walk& a : alive) {
@@ -160,25 +172,40 @@ Fault step(std::vector<Walk>& alive, const std::vector<std::string>& words, size
     if (number ? pw[a.pos] == w : pw[a.pos].starts_with(w)) keywords.insert(pw[a.pos]);
     if (pw[a.pos] == w) exact = w;
   }
-  if (keywords.size() > 1 && exact.empty()) return Fault::ambiguous;
-  const std::string chosen = !exact.empty() ? exact : keywords.empty() ? "" : *keywords.begin();
-  for (const Walk& a : alive) {
-    const auto& pw = pats[a.pattern].words;
-    if (a.typed.size() != a.pos || a.pos >= pw.size()) continue;
-    Walk n = a;
-    if (!chosen.empty()) {
-      if (pw[a.pos] != chosen) continue;
-      n.typed.push_back(chosen);
-    } else {
-      const size_t took = is_param(pw[a.pos]) ? param_fits(pw[a.pos], words, i) : 0;
-      if (took == 0) continue;
-      n.typed.push_back(words[i]);
-      n.skip_next = took == 2;
-      n.rest_taken = pw[a.pos] == "<text>";
-    }
-    ++n.pos;
-    next.push_back(std::move(n));
+  if (!exact.empty()) return exact;
+  if (keywords.size() > 1) return std::nullopt;
+  return keywords.empty() ? "" : *keywords.begin();
+}
+
+// The walk `a` one word on, taking the keyword `chosen` or else the typed word as its
+// parameter; none where its next word is neither.
+std::optional<Walk> advanced(const Walk& a, const std::string& chosen,
+                             const std::vector<std::string>& words, size_t i) {
+  const auto& pw = patterns()[a.pattern].words;
+  if (a.typed.size() != a.pos || a.pos >= pw.size()) return std::nullopt;
+  Walk n = a;
+  if (!chosen.empty()) {
+    if (pw[a.pos] != chosen) return std::nullopt;
+    n.typed.push_back(chosen);
+  } else {
+    const size_t took = is_param(pw[a.pos]) ? param_fits(pw[a.pos], words, i) : 0;
+    if (took == 0) return std::nullopt;
+    n.typed.push_back(words[i]);
+    n.skip_next = took == 2;
+    n.rest_taken = pw[a.pos] == "<text>";
   }
+  ++n.pos;
+  return n;
+}
+
+// The walks after one more word, or the fault it causes.
+Fault step(std::vector<Walk>& alive, const std::vector<std::string>& words, size_t i) {
+  std::vector<Walk> next;
+  carry_taken(alive, next, words[i]);
+  const std::optional<std::string> chosen = chosen_keyword(alive, lcase(words[i]));
+  if (!chosen) return Fault::ambiguous;
+  for (const Walk& a : alive)
+    if (std::optional<Walk> n = advanced(a, *chosen, words, i)) next.push_back(std::move(*n));
   alive = std::move(next);
   return alive.empty() ? Fault::unknown : Fault::none;
 }

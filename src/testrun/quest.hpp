@@ -151,6 +151,7 @@ class quest final : public SystemForm {
   std::optional<std::string> field_value(const std::string& name) const;
   // The steps of show_quest after the counter has passed the checks.
   void present_record(Trap& step);
+  void arrange_answers(Trap& step, QuestionRecord& record);
   void prepare_exercise(Trap& step, Showing showing);
   void show_extra_buttons(Trap& step);
   void write_page(Trap& step);

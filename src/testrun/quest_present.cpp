@@ -92,6 +92,27 @@ void quest::present_record(Trap& step) {
   QuestionRecord& record = g.questions[g.current_record];
   step([&] { qid.caption = str(int64_t{record.Number}); });
   step([&] { question_number.caption = str(int64_t{g.question_counter}); });
+  arrange_answers(step, record);
+  step([&] { cmd_buttons[kNext].set_focus(); });
+  step([&] {
+    int16_t count = 0;
+    for (int i = 1; i <= 6; ++i)
+      if (g.current_question.Correct[i] == 1) ++count;
+    g.correct_count = count;
+    if (count > 1) one_correct_answer = 0;
+  });
+  step([&] {
+    g.widget_kind = g.use_radio_buttons == vbTrue && one_correct_answer == vbTrue ? "Radio_Button"
+                                                                                  : "Check_Box";
+    if (is_fill_in(record)) g.widget_kind = "Fill_In";
+    if (const ExerciseKind* kind = exercise_kind(g.current_question.DiagramFile[1]))
+      g.widget_kind = kind->widget_kind;
+  });
+}
+
+// The answers counted and, at the record's first showing, put in the order they keep (shuffled
+// when the option says so), and the record copied as the question on screen.
+void quest::arrange_answers(Trap& step, QuestionRecord& record) {
   std::array<int, 7> order = {0, 1, 2, 3, 4, 5, 6};
   step([&] {
     int16_t count = 0;
@@ -122,21 +143,6 @@ void quest::present_record(Trap& step) {
       record.Answer[i] = g.current_question.Answer[i];
       record.Correct[i] = g.current_question.Correct[i];
     }
-  });
-  step([&] { cmd_buttons[kNext].set_focus(); });
-  step([&] {
-    int16_t count = 0;
-    for (int i = 1; i <= 6; ++i)
-      if (g.current_question.Correct[i] == 1) ++count;
-    g.correct_count = count;
-    if (count > 1) one_correct_answer = 0;
-  });
-  step([&] {
-    g.widget_kind = g.use_radio_buttons == vbTrue && one_correct_answer == vbTrue ? "Radio_Button"
-                                                                                  : "Check_Box";
-    if (is_fill_in(record)) g.widget_kind = "Fill_In";
-    if (const ExerciseKind* kind = exercise_kind(g.current_question.DiagramFile[1]))
-      g.widget_kind = kind->widget_kind;
   });
 }
 
