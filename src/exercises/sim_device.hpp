@@ -17,6 +17,9 @@ namespace pv::sim {
 bool set_line(std::vector<Line>& lines, Line line, Pattern::Kind kind, bool negated,
               bool* removed = nullptr);
 
+// The header of the virtual terminal lines `from` to `to` ("line vty 0 15", "line vty 5").
+std::string vty_header(size_t from, size_t to);
+
 // The lines the running configuration shows: all but the removals a device does not show.
 std::vector<Line> shown_lines(const std::vector<Line>& lines);
 

@@ -2,8 +2,8 @@
 // screen, so the start window is centred and whole in it; windows move by their title bar
 // and size by their grip, and minimise, maximise and restore as their buttons say.
 import assert from 'node:assert/strict';
-import { after, before, describe } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
+import { after, describe } from 'node:test';
+import { controlOf, programInBrowser, programInBrowserFor, settled, shot, test, windowOf } from './program.mjs';
 
 const box = async (locator) => {
   const b = await locator.boundingBox();
@@ -20,26 +20,11 @@ async function drag(page, from, dx, dy) {
 
 for (const [width, height] of [[1024, 768], [1280, 800]]) {
   describe(`the windows on a ${width} x ${height} page`, () => {
-    let program;
-    let browser;
-    let page;
-
-    before(async () => {
-      program = await startProgram(['46000']);
-      browser = await openBrowser({ width, height });
-      page = browser.page;
-      page.on('console', (m) => {
-        if (m.type() === 'error' && !/favicon/.test(m.text())) console.log('page error:', m.text());
-      });
-      await page.goto(program.url);
-    });
-
-    after(async () => {
-      await browser?.close();
-      await program?.stop();
-    });
+    const run = programInBrowser({ viewport: { width, height } });
+    after(() => run.errors?.forEach((e) => console.log('page error:', e)));
 
     test('the start window is whole and centred on the page', async () => {
+      const { page } = run;
       const welcome = windowOf(page, 'Welcome');
       await welcome.waitFor();
       await settled(page);
@@ -55,6 +40,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     test('the setup window moves by its title bar and sizes by its grip, and stays put', async () => {
+      const { page } = run;
       await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
       const setup = windowOf(page, 'pick_a_quiz');
       await setup.waitFor();
@@ -86,6 +72,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     test('maximise, restore, minimise and restore give the window back as it was', async () => {
+      const { page } = run;
       const setup = windowOf(page, 'pick_a_quiz');
       const normal = await box(setup);
       const buttons = setup.locator('.title button');
@@ -118,22 +105,15 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
 
 // SIGTERM and SIGINT end the program as its Quit does: at once, cleanly, the page told.
 for (const signal of ['SIGTERM', 'SIGINT']) {
-  test(`${signal} ends the program cleanly and the page says so`, async () => {
-    const program = await startProgram(['46000']);
-    const browser = await openBrowser({ width: 1280, height: 800 });
-    try {
-      await browser.page.goto(program.url);
-      await windowOf(browser.page, 'Welcome').waitFor();
-      const sent = performance.now();
-      program.child.kill(signal);
-      assert.equal(await program.exited, 0);
-      const took = performance.now() - sent;
-      await browser.page.locator('#status', { hasText: 'The program has ended.' }).waitFor();
-      console.log(`${signal} to the end of the process: ${took.toFixed(0)} ms`);
-      assert.ok(took < 1000, `${took} ms`);
-    } finally {
-      await browser.close();
-      await program.stop();
-    }
+  test(`${signal} ends the program cleanly and the page says so`, async (t) => {
+    const { page, program } = await programInBrowserFor(t, { viewport: { width: 1280, height: 800 } });
+    await windowOf(page, 'Welcome').waitFor();
+    const sent = performance.now();
+    program.child.kill(signal);
+    assert.equal(await program.exited, 0);
+    const took = performance.now() - sent;
+    await page.locator('#status', { hasText: 'The program has ended.' }).waitFor();
+    console.log(`${signal} to the end of the process: ${took.toFixed(0)} ms`);
+    assert.ok(took < 1000, `${took} ms`);
   });
 }

@@ -7,14 +7,7 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { describe } from "node:test";
-import {
-  BUILD,
-  closedAfter,
-  openBrowser,
-  shot,
-  startProgram,
-  test,
-} from "./program.mjs";
+import { BUILD, programInBrowserFor, shot, test } from "./program.mjs";
 import { testEndsUnderTheTab } from "./exercise_tab.mjs";
 
 // The RIP timers exercise of the GUDAR CD-ROM: each item and the target it belongs on.
@@ -42,21 +35,15 @@ const GONE =
 // ends, passed or failed; `files` go into the program's current folder.
 async function openExercise(t, viewport, task = RIP, files = {}) {
   rmSync(RESULT, { force: true });
-  const program = await startProgram(["--exercise", task.exercise], files);
-  closedAfter(t, program);
-  const browser = await openBrowser(viewport);
-  closedAfter(t, browser);
-  const errors = [];
-  browser.page.on(
-    "console",
-    (m) => m.type() === "error" && errors.push(m.text()),
-  );
-  browser.page.on("pageerror", (e) => errors.push(String(e)));
-  await browser.page.goto(program.url);
-  await browser.page.waitForFunction(
+  const run = await programInBrowserFor(t, {
+    commandLine: ["--exercise", task.exercise],
+    files,
+    viewport,
+  });
+  await run.page.waitForFunction(
     () => window.pvExercise && window.pvExercise.status === "ready",
   );
-  return { program, browser, page: browser.page, errors, task };
+  return { ...run, task };
 }
 
 const tile = (page, text) => page.locator(".tile", { hasText: text });

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import {
   closedAfter,
   controlOf,
+  errorsOf,
   openBrowser,
   settled,
   startProgram,
@@ -107,9 +108,7 @@ test(
       const program = await startProgram(p.commandLine, p.files);
       closedAfter(t, program);
       const page = runs.length === 0 ? browser.page : await browser.context.newPage();
-      const errors = [];
-      page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
-      page.on("pageerror", (e) => errors.push(String(e)));
+      const errors = errorsOf(page);
       await page.goto(program.url);
       await p.ready(page);
       runs.push({ ...p, program, page, errors });

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
-import { BUILD, closedAfter, openBrowser, startProgram, test } from "./program.mjs";
+import { BUILD, programInBrowserFor, test } from "./program.mjs";
 
 // `kind`: the page's name, command line and files, the name of its state on the window,
 // what its messages call the work, and `change(page, n)`: the learner's n-th change, waited
@@ -13,15 +13,15 @@ import { BUILD, closedAfter, openBrowser, startProgram, test } from "./program.m
 export function testEndsUnderTheTab(kind) {
   for (const killed of [false, true])
     test(`the ${kind.name}'s tab ${killed ? "of a program killed" : "after a failed save and the program's end"}`, async (t) => {
-      const program = await startProgram(kind.commandLine, kind.files);
-      const browser = await openBrowser({ width: 1024, height: 768 });
-      closedAfter(t, program, browser);
-      const { page } = browser;
+      const { page, program } = await programInBrowserFor(t, {
+        commandLine: kind.commandLine,
+        files: kind.files,
+        viewport: { width: 1024, height: 768 },
+      });
       const statusIs = (want) => page.waitForFunction(([s, w]) => window[s]?.status === w, [kind.state, want]);
       const results = [path.join(BUILD, "out.ini"), path.join(program.home, "out.ini")];
       const mend = () => results.forEach((r) => rmSync(r, { recursive: true, force: true }));
       t.after(mend);
-      await page.goto(program.url);
       await statusIs("ready");
       await kind.change(page, 0);
       if (!killed) {

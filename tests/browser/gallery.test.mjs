@@ -1,12 +1,11 @@
 // Every kind of control drawn in the browser and answering the user: a window built by a
 // unit test for the purpose, so each kind is covered whatever the program's windows hold.
 import assert from 'node:assert/strict';
-import { after, before, describe } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startGallery, test, windowOf } from './program.mjs';
+import { before, describe } from 'node:test';
+import { controlOf, programInBrowser, settled, shot, startGallery, test, windowOf } from './program.mjs';
 
 describe('every control kind', () => {
-  let gallery;
-  let browser;
+  const run = programInBrowser({ start: startGallery });
   let page;
   let win;
   const ctl = (name) => controlOf(win, name);
@@ -14,17 +13,9 @@ describe('every control kind', () => {
   const answerBecomes = (text) => win.locator('.ctl[data-name="lblAnswer"]', { hasText: text }).waitFor();
 
   before(async () => {
-    gallery = await startGallery();
-    browser = await openBrowser();
-    page = browser.page;
-    await page.goto(gallery.url);
+    page = run.page;
     win = windowOf(page, 'Gallery');
     await win.waitFor();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await gallery?.stop();
   });
 
   test('draws each kind at its place with its state', async () => {
@@ -158,7 +149,7 @@ describe('every control kind', () => {
     await doc.locator('#send').click();
     await settled(page);
     await doc.locator('#question').waitFor();
-    assert.ok(page.url().startsWith(gallery.url.split('?')[0]));
+    assert.ok(page.url().startsWith(run.program.url.split('?')[0]));
     await shot(win, '15-gallery-page-marks');
   });
 
@@ -217,6 +208,6 @@ describe('every control kind', () => {
     assert.deepEqual(await win.evaluate((n) => [n.offsetLeft, n.offsetTop]), [100, 70]);
     await page.keyboard.press('Escape');  // the cancel button: Quit
     await page.locator('#status', { hasText: 'The program has ended.' }).waitFor();
-    assert.equal(await gallery.exited, 0, gallery.output());
+    assert.equal(await run.program.exited, 0, run.program.output());
   });
 });

@@ -3,8 +3,8 @@
 // the arrows, a check box with Space, the time spinner's arrows (with the mouse too), Save
 // Settings with Enter and its box answered, and Exit Program from the menu by its keys.
 import assert from 'node:assert/strict';
-import { after, before, describe } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
+import { before, describe } from 'node:test';
+import { controlOf, programInBrowser, settled, shot, test, windowOf } from './program.mjs';
 
 // The engine's focused control of a window, by the name the page draws it with.
 const focusOf = (page, win) => page.evaluate((name) => {
@@ -35,25 +35,14 @@ async function tabTo(page, win, name) {
 
 for (const [width, height] of [[1024, 768], [1280, 800]]) {
   describe(`the keyboard alone on a ${width} x ${height} page`, () => {
-    let program;
-    let browser;
-    let page;
-
+    const run = programInBrowser({ viewport: { width, height } });
     before(async () => {
-      program = await startProgram(['46000']);
-      browser = await openBrowser({ width, height });
-      page = browser.page;
-      await page.goto(program.url);
-      await windowOf(page, 'Welcome').waitFor();
-      await settled(page);
-    });
-
-    after(async () => {
-      await browser?.close();
-      await program?.stop();
+      await windowOf(run.page, 'Welcome').waitFor();
+      await settled(run.page);
     });
 
     test('Tab reaches Start, which shows a focus mark, and Enter presses it', async () => {
+      const { page } = run;
       const welcome = windowOf(page, 'Welcome');
       await tabTo(page, 'Welcome', 'Image4(0)');
       const start = controlOf(welcome, 'Image4(0)');
@@ -65,6 +54,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     test('Ctrl+Tab and Ctrl+Shift+Tab go through the four pages', async () => {
+      const { page } = run;
       const setup = windowOf(page, 'pick_a_quiz');
       const shown = async () => (await setup.locator('.tabs .tab.on').textContent()).trim();
       const seen = [await shown()];
@@ -81,6 +71,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     test('the arrows set the next option of a group, whose focus mark is not its selection', async () => {
+      const { page } = run;
       const setup = windowOf(page, 'pick_a_quiz');
       const set = await modelOf(page, 'pick_a_quiz', 'which_quiz(1)');
       assert.equal(set.value, true);
@@ -99,6 +90,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     test('Space ticks the timer box, and the spinner\'s arrows lower and raise the minutes', async () => {
+      const { page } = run;
       const setup = windowOf(page, 'pick_a_quiz');
       await press(page, 'Control+Tab');  // Advanced Options
       await tabTo(page, 'pick_a_quiz', 'timeron');
@@ -131,6 +123,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     test('Enter on Save Settings saves, and Enter answers the box', async () => {
+      const { page } = run;
       await tabTo(page, 'pick_a_quiz', 'cmdSaveSet');
       await press(page, 'Enter');
       const box = page.locator('.box[role="dialog"]');
@@ -142,6 +135,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     test('Exit Program from the menu by its keys ends the program at once', async () => {
+      const { page, program } = run;
       // F10 opens the first menu and Escape closes it; Alt and its letter open the File menu.
       const menu = page.locator('.menu');
       await page.keyboard.press('F10');

@@ -3,15 +3,15 @@
 // sizes people use.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, describe } from "node:test";
+import { describe } from "node:test";
 import {
-  closedAfter,
+  QUEST_BUTTON,
   controlOf,
-  openBrowser,
+  programInBrowser,
+  programInBrowserFor,
   resizePage,
   settled,
   shot,
-  startProgram,
   test,
   windowOf,
 } from "./program.mjs";
@@ -115,23 +115,10 @@ for (const [width, height] of [
   [1280, 800],
 ]) {
   describe(`the keyboard into pages and modal windows on a ${width} x ${height} page`, () => {
-    let program;
-    let browser;
-    let page;
-
-    before(async () => {
-      program = await startProgram(["46000"]);
-      browser = await openBrowser({ width, height });
-      page = browser.page;
-      await page.goto(program.url);
-    });
-
-    after(async () => {
-      await browser?.close();
-      await program?.stop();
-    });
+    const run = programInBrowser({ viewport: { width, height } });
 
     test("a whole test by the keyboard alone, the explanation window closed by Enter", async () => {
+      const { page } = run;
       // The quiz is chosen with the mouse; the test is taken with the keys.
       await startChapter(page, "Chapter 17 IPv6");
       const quest = windowOf(page, "quest");
@@ -212,7 +199,7 @@ for (const [width, height] of [
           await shot(quest, `page-keys-${width}-01-question-by-keys`);
         }
         // Past the page's last stop Tab goes on to the window's controls.
-        await keyTo(page, "quest", "cmd_buttons(0)");
+        await keyTo(page, "quest", QUEST_BUTTON.next);
         await press(page, "Enter");
         const answer = windowOf(page, "theanswer");
         if (
@@ -343,11 +330,7 @@ for (const [width, height] of [
   for (const mouse of [true, false]) {
     const how = mouse ? "mouse" : "keys";
     test(`replies in the page by the ${how} at ${width} x ${height} are graded whole, and only Next moves on`, async (t) => {
-      const program = await startProgram(["46000"]);
-      const browser = await openBrowser({ width, height });
-      closedAfter(t, browser, program);
-      const { page } = browser;
-      await page.goto(program.url);
+      const { page } = await programInBrowserFor(t, { viewport: { width, height } });
       await startChapter(page, "Chapter 8 Managing", ["answer_when_right"]);
       const quest = windowOf(page, "quest");
       const frame = page.frameLocator(PAGE);
@@ -376,7 +359,7 @@ for (const [width, height] of [
         // Next alone grades the reply, which shows the explanation.
         assert.equal(await model(page, "theanswer"), undefined, kind);
         await shot(quest, `page-keys-${width}-replies-${how}-${k + 1}`);
-        if (mouse) await controlOf(quest, "cmd_buttons(0)").click();
+        if (mouse) await controlOf(quest, QUEST_BUTTON.next).click();
         else await page.keyboard.press("Alt+n");
         const answer = windowOf(page, "theanswer");
         await answer.waitFor();
@@ -399,37 +382,32 @@ for (const [what, commandLine] of [
   ["an unknown product code", ["99999"]],
   ["no product code", []],
 ]) {
-  test(`${what} reaches the start window once its boxes are answered`, async () => {
-    const program = await startProgram(commandLine);
-    const browser = await openBrowser({ width: 1024, height: 768 });
-    const { page } = browser;
-    try {
-      await page.goto(program.url);
-      const box = page.locator('.box[role="dialog"]');
-      const welcome = windowOf(page, "Welcome");
-      const answered = [];
-      for (let k = 0; k < 6; k++) {
-        await Promise.race([box.waitFor(), welcome.waitFor()]);
-        if (await welcome.isVisible()) break;
-        answered.push(await box.locator(".text").textContent());
-        await page.locator(".box button.default:focus").waitFor();
-        const shown = await page.evaluate(() => window.pvState().boxes[0].box);
-        await page.keyboard.press("Enter");
-        await page.waitForFunction(
-          (n) => !window.pvState().boxes.some((b) => b.box === n),
-          shown,
-        );
-      }
-      await welcome.waitFor();
-      assert.ok(answered.length >= 1, "a box asked first");
-      await shot(
-        page,
-        `page-keys-start-${commandLine.length ? "unknown" : "none"}`,
+  test(`${what} reaches the start window once its boxes are answered`, async (t) => {
+    const { page } = await programInBrowserFor(t, {
+      commandLine,
+      viewport: { width: 1024, height: 768 },
+    });
+    const box = page.locator('.box[role="dialog"]');
+    const welcome = windowOf(page, "Welcome");
+    const answered = [];
+    for (let k = 0; k < 6; k++) {
+      await Promise.race([box.waitFor(), welcome.waitFor()]);
+      if (await welcome.isVisible()) break;
+      answered.push(await box.locator(".text").textContent());
+      await page.locator(".box button.default:focus").waitFor();
+      const shown = await page.evaluate(() => window.pvState().boxes[0].box);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(
+        (n) => !window.pvState().boxes.some((b) => b.box === n),
+        shown,
       );
-    } finally {
-      await browser.close();
-      await program.stop();
     }
+    await welcome.waitFor();
+    assert.ok(answered.length >= 1, "a box asked first");
+    await shot(
+      page,
+      `page-keys-start-${commandLine.length ? "unknown" : "none"}`,
+    );
   });
 }
 
@@ -452,62 +430,51 @@ const titleBarsOnPage = (page) =>
     }),
   );
 
-test("a page made smaller keeps every title bar on it", async () => {
-  const program = await startProgram(["46000"]);
-  const browser = await openBrowser({ width: 1280, height: 800 });
-  const { page } = browser;
-  try {
-    await page.goto(program.url);
-    await controlOf(windowOf(page, "Welcome"), "Image4(0)").click();
-    const setup = windowOf(page, "pick_a_quiz");
-    await setup.waitFor();
-    // Dragged towards the bottom right corner, then the page shrinks twice.
-    const bar = await setup.locator(".title").boundingBox();
-    await page.mouse.move(bar.x + 60, bar.y + 5);
-    await page.mouse.down();
-    await page.mouse.move(1200, 760, { steps: 4 });
-    await page.mouse.up();
-    await settled(page);
-    for (const [w, h] of [
-      [1024, 768],
-      [640, 480],
-    ]) {
-      await resizePage(page, w, h);
-      assert.deepEqual(await titleBarsOnPage(page), [], `${w} x ${h}`);
-    }
-    await shot(page, "page-keys-shrunk");
-  } finally {
-    await browser.close();
-    await program.stop();
+test("a page made smaller keeps every title bar on it", async (t) => {
+  const { page } = await programInBrowserFor(t, {
+    viewport: { width: 1280, height: 800 },
+  });
+  await controlOf(windowOf(page, "Welcome"), "Image4(0)").click();
+  const setup = windowOf(page, "pick_a_quiz");
+  await setup.waitFor();
+  // Dragged towards the bottom right corner, then the page shrinks twice.
+  const bar = await setup.locator(".title").boundingBox();
+  await page.mouse.move(bar.x + 60, bar.y + 5);
+  await page.mouse.down();
+  await page.mouse.move(1200, 760, { steps: 4 });
+  await page.mouse.up();
+  await settled(page);
+  for (const [w, h] of [
+    [1024, 768],
+    [640, 480],
+  ]) {
+    await resizePage(page, w, h);
+    assert.deepEqual(await titleBarsOnPage(page), [], `${w} x ${h}`);
   }
+  await shot(page, "page-keys-shrunk");
 });
 
-test("the study saver follows the page size", async () => {
-  const program = await startProgram(["aaaa46000"]);
-  const browser = await openBrowser({ width: 1280, height: 800 });
-  const { page } = browser;
-  try {
-    await page.goto(program.url);
-    const saver = windowOf(page, "Security");
-    await saver.waitFor();
-    await settled(page);
-    await resizePage(page, 1024, 768);
-    await page.waitForFunction(() => {
-      const w = window.pvState().windows.find((x) => x.name === "Security");
-      return w.width === 1024 * 15 && w.height === 768 * 15;
-    });
-    const box = await saver.boundingBox();
-    assert.deepEqual(
-      [Math.round(box.width), Math.round(box.height)],
-      [1024, 768],
-    );
-    const logo = await controlOf(saver, "Picture1").boundingBox();
-    assert.ok(
-      logo.y + logo.height <= 768 && logo.y + logo.height > 700,
-      `logo at ${logo.y}`,
-    );
-  } finally {
-    await browser.close();
-    await program.stop();
-  }
+test("the study saver follows the page size", async (t) => {
+  const { page } = await programInBrowserFor(t, {
+    commandLine: ["aaaa46000"],
+    viewport: { width: 1280, height: 800 },
+  });
+  const saver = windowOf(page, "Security");
+  await saver.waitFor();
+  await settled(page);
+  await resizePage(page, 1024, 768);
+  await page.waitForFunction(() => {
+    const w = window.pvState().windows.find((x) => x.name === "Security");
+    return w.width === 1024 * 15 && w.height === 768 * 15;
+  });
+  const box = await saver.boundingBox();
+  assert.deepEqual(
+    [Math.round(box.width), Math.round(box.height)],
+    [1024, 768],
+  );
+  const logo = await controlOf(saver, "Picture1").boundingBox();
+  assert.ok(
+    logo.y + logo.height <= 768 && logo.y + logo.height > 700,
+    `logo at ${logo.y}`,
+  );
 });

@@ -4,7 +4,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, test as nodeTest } from 'node:test';
+import { after, before, test as nodeTest } from 'node:test';
 import { chromium } from 'playwright-core';
 
 // The time any one test may take, several times the slowest's on a busy machine: a test
@@ -136,6 +136,55 @@ export async function openBrowser(viewport = { width: 1920, height: 1080 }) {
   });
   return browser;
 }
+
+// The page's console errors and uncaught exceptions, kept as they come.
+export function errorsOf(page) {
+  const errors = [];
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return errors;
+}
+
+// The program, started with `commandLine` and `files` as startProgram takes them (or by
+// `start`), and a browser of `viewport` on its page, opened into `run`: its `program`,
+// `browser` and `page`, and the page's `errors`.
+async function openInto(run, { commandLine = ['46000'], files = {}, viewport, start } = {}) {
+  run.program = await (start ? start() : startProgram(commandLine, files));
+  run.browser = await openBrowser(viewport);
+  run.page = run.browser.page;
+  run.errors = errorsOf(run.page);
+  await run.page.goto(run.program.url);
+  return run;
+}
+
+async function closeRun(run) {
+  await run.browser?.close();
+  await run.program?.stop();
+}
+
+// The program in a browser for the tests of a `describe`: opened before its first test
+// and closed after its last; the fields of what it returns are there from the first test.
+export function programInBrowser(options) {
+  const run = {};
+  before(() => openInto(run, options));
+  after(() => closeRun(run));
+  return run;
+}
+
+// The program in a browser for the one test `t`, closed when it ends, passed or failed.
+export function programInBrowserFor(t, options) {
+  const run = {};
+  t.after(() => closeRun(run));
+  return openInto(run, options);
+}
+
+// The test window's buttons by what they do, as the page names them (`cmd_buttons`).
+export const QUEST_BUTTON = {
+  next: 'cmd_buttons(0)',
+  back: 'cmd_buttons(1)',
+  launchSimulator: 'cmd_buttons(2)',
+  launchDragAndDrop: 'cmd_buttons(3)',
+};
 
 export const windowOf = (page, name) => page.locator(`.win[data-name="${name}"]`);
 export const controlOf = (win, name) => win.locator(`.ctl[data-name="${name}"]`);

@@ -3,8 +3,8 @@
 // opens no context menu and allows no selection, a reload keeps the marks not yet
 // submitted, and nothing of it logs an error.
 import assert from 'node:assert/strict';
-import { after, before, describe } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
+import { before, describe } from 'node:test';
+import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, test, windowOf } from './program.mjs';
 
 const FRAME = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
 
@@ -13,11 +13,8 @@ for (const viewport of [
   { width: 1280, height: 800 },
 ]) {
   describe(`the question page at ${viewport.width}x${viewport.height}`, () => {
-    let program;
-    let browser;
-    let page;
-    const errors = [];
-    const frame = () => page.frameLocator(FRAME);
+    const run = programInBrowser({ commandLine: ['46003'], viewport });
+    const frame = () => run.page.frameLocator(FRAME);
     const questionShown = (n) =>
       frame()
         .locator('td[valign=top]', { hasText: `${n}.) ` })
@@ -25,12 +22,7 @@ for (const viewport of [
         .waitFor();
 
     before(async () => {
-      program = await startProgram(['46003']);
-      browser = await openBrowser(viewport);
-      page = browser.page;
-      page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-      page.on('pageerror', (e) => errors.push(String(e)));
-      await page.goto(program.url);
+      const { page } = run;
       await watchFrames();
       // The CD-ROM bank's EIGRP configuration chapter in bank order; no explanations.
       await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
@@ -54,7 +46,7 @@ for (const viewport of [
     // Every frame painted from now on: the question the window's caption names and the one
     // of the page the engine published, against the page in the frame.
     const watchFrames = () =>
-      page.evaluate(async (sel) => {
+      run.page.evaluate(async (sel) => {
         const { current } = await import(`/page/${new URLSearchParams(location.search).get('s')}/state.js`);
         window.pvMismatches = [];
         const number = (text, re) => (text || '').match(re)?.[1];
@@ -74,22 +66,18 @@ for (const viewport of [
       }, FRAME);
 
     // No frame painted the window's caption over another question's page.
-    const drawnInOneFrame = async () => assert.deepEqual(await page.evaluate(() => window.pvMismatches), []);
-
-    after(async () => {
-      await browser?.close();
-      await program?.stop();
-    });
+    const drawnInOneFrame = async () => assert.deepEqual(await run.page.evaluate(() => window.pvMismatches), []);
 
     // The computed sizes of the page's body and its question cell, in points.
     const pageSizes = () =>
-      page.evaluate((sel) => {
+      run.page.evaluate((sel) => {
         const doc = document.querySelector(sel).contentDocument;
         const pt = (n) => Math.round((parseFloat(getComputedStyle(n).fontSize) * 3) / 4);
         return [pt(doc.body), pt(doc.querySelector('td[valign=top]'))];
       }, FRAME);
 
     test('the font size chosen is the size the page shows', async () => {
+      const { page } = run;
       const quest = windowOf(page, 'quest');
       for (const size of [8, 20, 12]) {
         await quest.locator('.menubar .mtop', { hasText: 'Font' }).dispatchEvent('pointerdown');
@@ -109,6 +97,7 @@ for (const viewport of [
     });
 
     test('the page opens no context menu and allows no selection', async () => {
+      const { page } = run;
       const refused = await page.evaluate((sel) => {
         const doc = document.querySelector(sel).contentDocument;
         const cell = doc.querySelector('td[valign=top]');
@@ -126,6 +115,7 @@ for (const viewport of [
     });
 
     test('a reload keeps the mark not yet submitted', async () => {
+      const { page } = run;
       const second = frame().locator('input[type=radio][value=V2]');
       await second.click();
       await settled(page);
@@ -139,7 +129,8 @@ for (const viewport of [
     });
 
     test("the window and its page change in one frame; the page's exhibit link opens the exhibit", async () => {
-      const next = controlOf(windowOf(page, 'quest'), 'cmd_buttons(0)');
+      const { page } = run;
+      const next = controlOf(windowOf(page, 'quest'), QUEST_BUTTON.next);
       const link = frame().locator('#Exhibit1');
       for (let n = 2; !(await link.count()); ++n) {
         assert.ok(n < 12, 'no question of the chapter has an exhibit link');
@@ -163,7 +154,7 @@ for (const viewport of [
     });
 
     test('no page logged an error', () => {
-      assert.deepEqual(errors, []);
+      assert.deepEqual(run.errors, []);
     });
   });
 }

@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { after, before, describe } from 'node:test';
-import { controlOf, median, openBrowser, shot, startProgram, test, windowOf } from './program.mjs';
+import { describe } from 'node:test';
+import { controlOf, median, programInBrowser, programInBrowserFor, shot, test, windowOf } from './program.mjs';
 
 const WHITE = 'rgb(255, 255, 255)';
 const GREEN = 'rgb(0, 204, 0)';
@@ -98,23 +98,10 @@ async function staticPageBusy(browser, perSecond, fetched = false) {
 }
 
 describe('the study saver in the browser', () => {
-  let program;
-  let browser;
-  let page;
-
-  before(async () => {
-    program = await startProgram(['aaaa46000'], FAST_SETTINGS);
-    browser = await openBrowser();
-    page = browser.page;
-    await page.goto(program.url);
-  });
-
-  after(async () => {
-    await browser?.close();
-    await program?.stop();
-  });
+  const run = programInBrowser({ commandLine: ['aaaa46000'], files: FAST_SETTINGS });
 
   test('shows the first card, then its answers and the correct one, then the next card; a key ends it', async () => {
+    const { page, program, browser } = run;
     const saver = windowOf(page, 'Security');
     await saver.waitFor();
     // How late after its publishing each step of the card (question, answers, marking,
@@ -230,45 +217,24 @@ describe('the study saver in the browser', () => {
 });
 
 describe('the study saver ended by the mouse', () => {
-  test('a movement of the mouse over the saver ends the program', async () => {
-    const program = await startProgram(['aaaa46000']);
-    const browser = await openBrowser();
-    try {
-      const { page } = browser;
-      await page.goto(program.url);
-      await windowOf(page, 'Security').waitFor();
-      // The first position is only taken note of; the next, five twips or more away, ends it.
-      await page.mouse.move(100, 1000);
-      await page.mouse.move(100, 1000);
-      await page.waitForFunction(() => window.pvStats.applied >= window.pvStats.sent);
-      assert.equal(program.child.exitCode, null);
-      await page.mouse.move(140, 1000);
-      assert.equal(await program.exited, 0);
-    } finally {
-      await browser.close();
-      await program.stop();
-    }
+  test('a movement of the mouse over the saver ends the program', async (t) => {
+    const { page, program } = await programInBrowserFor(t, { commandLine: ['aaaa46000'] });
+    await windowOf(page, 'Security').waitFor();
+    // The first position is only taken note of; the next, five twips or more away, ends it.
+    await page.mouse.move(100, 1000);
+    await page.mouse.move(100, 1000);
+    await page.waitForFunction(() => window.pvStats.applied >= window.pvStats.sent);
+    assert.equal(program.child.exitCode, null);
+    await page.mouse.move(140, 1000);
+    assert.equal(await program.exited, 0);
   });
 });
 
 describe('flash cards in the browser', () => {
-  let program;
-  let browser;
-  let page;
-
-  before(async () => {
-    program = await startProgram(['46000']);
-    browser = await openBrowser();
-    page = browser.page;
-    await page.goto(program.url);
-  });
-
-  after(async () => {
-    await browser?.close();
-    await program?.stop();
-  });
+  const run = programInBrowser();
 
   test('the setup window shows the study saver page', async () => {
+    const { page } = run;
     await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
     const setup = windowOf(page, 'pick_a_quiz');
     await setup.waitFor();
@@ -283,6 +249,7 @@ describe('flash cards in the browser', () => {
   });
 
   test('opens from the setup window and steps through two cards', async () => {
+    const { page } = run;
     const setup = windowOf(page, 'pick_a_quiz');
     await setup.locator('.tabs .tab', { hasText: 'Advanced Options' }).click();
     await setup.locator('.tabs .tab.on', { hasText: 'Advanced Options' }).waitFor();

@@ -2,27 +2,13 @@
 // question from its list, the score history in a new tab, and the retake of the questions
 // just missed.
 import assert from 'node:assert/strict';
-import { after, before, describe } from 'node:test';
-import { controlOf, openBrowser, settled, shot, startProgram, test, windowOf } from './program.mjs';
+import { describe } from 'node:test';
+import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, test, windowOf } from './program.mjs';
 
 describe('the score report in the browser', () => {
-  let program;
-  let browser;
-  let page;
+  const run = programInBrowser();
 
-  before(async () => {
-    program = await startProgram(['46000']);
-    browser = await openBrowser();
-    page = browser.page;
-    await page.goto(program.url);
-  });
-
-  after(async () => {
-    await browser?.close();
-    await program?.stop();
-  });
-
-  const questionFrame = () => page.frameLocator('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
+  const questionFrame = () => run.page.frameLocator('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
   const questionShown = (n) => questionFrame().locator('td[valign=top]', { hasText: `${n}.) ` }).first().waitFor();
   const items = (list) => list.locator('.item').allTextContents();
 
@@ -31,11 +17,12 @@ describe('the score report in the browser', () => {
     const fill = questionFrame().locator('input[name=txt_fill]');
     if (await fill.count()) await fill.fill('no such command');
     else await questionFrame().locator('input[type=radio], input[type=checkbox]').first().click();
-    await controlOf(quest, 'cmd_buttons(0)').click();
-    await settled(page);
+    await controlOf(quest, QUEST_BUTTON.next).click();
+    await settled(run.page);
   }
 
   test('a five-question quiz ends in the report, its history and its retake', async () => {
+    const { page, browser } = run;
     await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
     const setup = windowOf(page, 'pick_a_quiz');
     await setup.waitFor();

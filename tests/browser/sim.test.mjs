@@ -7,7 +7,7 @@ import { existsSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
 import { describe } from "node:test";
 import { fileURLToPath } from "node:url";
-import { BUILD, closedAfter, openBrowser, shot, startProgram, test } from "./program.mjs";
+import { BUILD, programInBrowserFor, shot, test } from "./program.mjs";
 import { testEndsUnderTheTab } from "./exercise_tab.mjs";
 
 const BANKS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../banks");
@@ -49,16 +49,9 @@ function resultValues() {
 // passed or failed.
 async function openTask(t, task, viewport) {
   rmSync(RESULT, { force: true });
-  const program = await startProgram(["--simulator", task.lab], task.files);
-  closedAfter(t, program);
-  const browser = await openBrowser(viewport);
-  closedAfter(t, browser);
-  const errors = [];
-  browser.page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
-  browser.page.on("pageerror", (e) => errors.push(String(e)));
-  await browser.page.goto(program.url);
-  await browser.page.waitForFunction(() => window.pvSim && window.pvSim.status);
-  return { program, browser, page: browser.page, errors };
+  const run = await programInBrowserFor(t, { commandLine: ["--simulator", task.lab], files: task.files, viewport });
+  await run.page.waitForFunction(() => window.pvSim && window.pvSim.status);
+  return run;
 }
 
 async function close(run) {

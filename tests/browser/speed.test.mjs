@@ -7,8 +7,8 @@ import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe } from 'node:test';
-import { clickAndTime, median, openBrowser, settled, startProgram, test, windowOf } from './program.mjs';
+import { before, describe } from 'node:test';
+import { clickAndTime, median, programInBrowser, settled, test, windowOf } from './program.mjs';
 
 const PAGE_SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../src/web/page');
 
@@ -100,24 +100,11 @@ async function loadTime(browser, url) {
 }
 
 describe('speed of the page', () => {
-  let program;
-  let browser;
-  let page;
-
-  before(async () => {
-    program = await startProgram(['46000']);
-    browser = await openBrowser({ width: 1280, height: 800 });
-    page = browser.page;
-    await page.goto(program.url);
-    await windowOf(page, 'Welcome').waitFor();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await program?.stop();
-  });
+  const run = programInBrowser({ viewport: { width: 1280, height: 800 } });
+  before(() => windowOf(run.page, 'Welcome').waitFor());
 
   test('the start window is drawn soon after the page loads', async () => {
+    const { program, browser } = run;
     // Loads from the program and from the static copy take turns; the copy's first load,
     // which fetches from the program, is left out.
     const copy = await staticCopy(program.url);
@@ -141,6 +128,7 @@ describe('speed of the page', () => {
   });
 
   test('a click is drawn again soon', async () => {
+    const { page } = run;
     await settled(page);
     const welcome = windowOf(page, 'Welcome');
     await welcome.waitFor();

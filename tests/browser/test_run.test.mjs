@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import {
-  closedAfter, controlOf, median, openBrowser, shot, startEngineNext, startProgram, test, threadsCpu, windowOf,
+  QUEST_BUTTON, closedAfter, controlOf, median, programInBrowser, shot, startEngineNext, test, threadsCpu, windowOf,
 } from './program.mjs';
 
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -104,32 +104,15 @@ async function floorPainted([from, frame]) {
 }
 
 describe('a test in the browser', () => {
-  let program;
-  let browser;
-  let page;
+  const run = programInBrowser();
   const cdRom = bankRecords('banks/gudar/velto.txt');
-  const errors = [];
-
-  before(async () => {
-    program = await startProgram(['46000']);
-    browser = await openBrowser();
-    page = browser.page;
-    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-    page.on('pageerror', (e) => errors.push(String(e)));
-    await page.goto(program.url);
-  });
-
-  after(async () => {
-    await browser?.close();
-    await program?.stop();
-  });
 
   // The question page of the test window, and the number of the question it shows.
-  const frame = () => page.frameLocator('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
+  const frame = () => run.page.frameLocator('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
   const questionShown = (n) => frame().locator('td[valign=top]', { hasText: `${n}.) ` }).first().waitFor();
   // The page's inputs with the text that follows each, in page order.
   // (read from the window around the frame: the frame runs no script, the test's neither)
-  const pageAnswers = () => page.evaluate(() => {
+  const pageAnswers = () => run.page.evaluate(() => {
     const doc = document.querySelector('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe').contentDocument;
     return Array.from(doc.querySelectorAll('input[type=radio], input[type=checkbox]')).map((i) =>
       ({ key: i.accessKey, text: (i.nextSibling?.textContent || '').replace(/^[A-F]\.\t/, '') }));
@@ -137,6 +120,7 @@ describe('a test in the browser', () => {
 
   // A wrong answer's explanation, over the test window until it is closed.
   async function explained() {
+    const { page } = run;
     const answer = windowOf(page, 'theanswer');
     await answer.waitFor();
     assert.equal(await answer.locator('.title .caption').textContent(), 'The Answer');
@@ -153,6 +137,7 @@ describe('a test in the browser', () => {
   }
 
   test('a five-question category quiz is taken with mouse and keyboard', async () => {
+    const { page } = run;
     await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
     const setup = windowOf(page, 'pick_a_quiz');
     await setup.waitFor();
@@ -171,7 +156,7 @@ describe('a test in the browser', () => {
     const quest = windowOf(page, 'quest');
     await quest.waitFor();
     const score = controlOf(quest, 'score');
-    const next = controlOf(quest, 'cmd_buttons(0)');
+    const next = controlOf(quest, QUEST_BUTTON.next);
     // The chapter's five records in bank order: the first two single-answer questions (one
     // answered with the mouse, one with the keyboard), the fill-in and the two-answer
     // question answered right, the last single-answer question answered wrong.
@@ -226,6 +211,7 @@ describe('a test in the browser', () => {
   });
 
   test('Next paints the next question page quickly', async (t) => {
+    const { page, program } = run;
     const report = windowOf(page, 'finalscore');
     await controlOf(report, 'Command1').click();
     const setup = windowOf(page, 'pick_a_quiz');
@@ -240,7 +226,7 @@ describe('a test in the browser', () => {
     const quest = windowOf(page, 'quest');
     await quest.waitFor();
     await questionShown(1);
-    const next = await controlOf(quest, 'cmd_buttons(0)').elementHandle();
+    const next = await controlOf(quest, QUEST_BUTTON.next).elementHandle();
     const frame = await page.evaluate(frameInterval);
     const engine = await startEngineNext();
     closedAfter(t, engine);
@@ -289,6 +275,6 @@ describe('a test in the browser', () => {
   });
 
   test('no page of a whole test of every kind of question logged an error', () => {
-    assert.deepEqual(errors, []);
+    assert.deepEqual(run.errors, []);
   });
 });

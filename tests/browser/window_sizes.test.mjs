@@ -4,32 +4,14 @@
 // has the focus on its first control; the study saver's photo keeps its proportions, whole
 // on the screen.
 import assert from 'node:assert/strict';
-import { after, before, describe } from 'node:test';
-import { controlOf, openBrowser, resizePage, settled, shot, startProgram, test, windowOf } from './program.mjs';
+import { describe } from 'node:test';
+import { QUEST_BUTTON, controlOf, programInBrowser, resizePage, settled, shot, test, windowOf } from './program.mjs';
 
 const box = async (locator) => {
   const b = await locator.boundingBox();
   return { x: Math.round(b.x), y: Math.round(b.y), width: Math.round(b.width), height: Math.round(b.height) };
 };
 const within = (b, width, height) => b.x >= 0 && b.y >= 0 && b.x + b.width <= width && b.y + b.height <= height;
-
-// The program on a page of this size, its console's errors kept.
-function onPage(size, commandLine = ['46000']) {
-  const session = { errors: [] };
-  before(async () => {
-    session.program = await startProgram(commandLine);
-    session.browser = await openBrowser(size);
-    session.page = session.browser.page;
-    session.page.on('console', (m) => m.type() === 'error' && session.errors.push(m.text()));
-    session.page.on('pageerror', (e) => session.errors.push(String(e)));
-    await session.page.goto(session.program.url);
-  });
-  after(async () => {
-    await session.browser?.close();
-    await session.program?.stop();
-  });
-  return session;
-}
 
 // From the start window to the first question of test 1.
 async function startTest(page) {
@@ -46,7 +28,7 @@ async function startTest(page) {
 
 for (const [width, height] of [[1024, 768], [1280, 800], [1920, 1080]]) {
   describe(`the test window on a ${width} x ${height} page`, () => {
-    const session = onPage({ width, height });
+    const session = programInBrowser({ viewport: { width, height } });
 
     // What the question page leaves of the client area beside and above the panels.
     async function layout(quest) {
@@ -100,12 +82,12 @@ for (const [width, height] of [[1024, 768], [1280, 800], [1920, 1080]]) {
 // From the smaller sizes: the explanation window on a page made smaller.
 for (const [width, height] of [[1024, 768], [1280, 800]]) {
   describe(`the explanation window on a ${width} x ${height} page made 800 x 600`, () => {
-    const session = onPage({ width, height });
+    const session = programInBrowser({ viewport: { width, height } });
 
     test('with the explanation open, a smaller page keeps the window whole and its Close button works', async () => {
       const { page } = session;
       const quest = await startTest(page);
-      await controlOf(quest, 'cmd_buttons(0)').click();  // unanswered: wrong, explained
+      await controlOf(quest, QUEST_BUTTON.next).click();  // unanswered: wrong, explained
       const answer = windowOf(page, 'theanswer');
       await answer.waitFor();
       await answer.frameLocator('.ctl[data-name="text1"] iframe').locator('body', { hasText: 'QID:' }).waitFor();
@@ -134,7 +116,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
 
 for (const [width, height] of [[1024, 768], [1280, 800]]) {
   describe(`the flash cards on a ${width} x ${height} page`, () => {
-    const session = onPage({ width, height });
+    const session = programInBrowser({ viewport: { width, height } });
 
     test('opened, Enter acts on their first control without a Tab', async () => {
       const { page } = session;
@@ -162,7 +144,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
 
 for (const [width, height] of [[1024, 768], [1280, 800], [1920, 1080]]) {
   describe(`the study saver on a ${width} x ${height} page`, () => {
-    const session = onPage({ width, height }, ['aaaa46000']);
+    const session = programInBrowser({ commandLine: ['aaaa46000'], viewport: { width, height } });
 
     test('draws the product photo in its proportions, whole on the screen', async () => {
       const { page } = session;

@@ -3,29 +3,16 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import {
-  clickAndTime, controlOf, median, openBrowser, shot, startProgram, test, windowOf,
+  clickAndTime, controlOf, median, programInBrowser, programInBrowserFor, shot, test, windowOf,
 } from './program.mjs';
 
 describe('product 46000 in the browser', () => {
-  let program;
-  let browser;
-  let page;
-
-  before(async () => {
-    program = await startProgram(['46000']);
-    browser = await openBrowser();
-    page = browser.page;
-    await page.goto(program.url);
-  });
-
-  after(async () => {
-    await browser?.close();
-    await program?.stop();
-  });
+  const run = programInBrowser();
 
   test('the start window shows the cover with its Start and Quit buttons', async () => {
+    const { page, program } = run;
     const welcome = windowOf(page, 'Welcome');
     await welcome.waitFor();
     // A fixed dialog frame without a title bar, 5925 x 7800 twips at 15 twips a pixel.
@@ -65,6 +52,7 @@ describe('product 46000 in the browser', () => {
   });
 
   test('Start opens the setup window and hides the start window', async () => {
+    const { page } = run;
     await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
     const setup = windowOf(page, 'pick_a_quiz');
     await setup.waitFor();
@@ -74,6 +62,7 @@ describe('product 46000 in the browser', () => {
   });
 
   test('the setup window shows its pages, and an option changes when clicked', async (t) => {
+    const { page } = run;
     const setup = windowOf(page, 'pick_a_quiz');
     const tabs = setup.locator('.tabs .tab');
     if ((await tabs.count()) === 0) {
@@ -98,6 +87,7 @@ describe('product 46000 in the browser', () => {
   });
 
   test('Exit Program asks first, and No keeps the program running', async (t) => {
+    const { page } = run;
     const setup = windowOf(page, 'pick_a_quiz');
     const file = setup.locator('.menubar .mtop', { hasText: 'File' });
     if ((await file.count()) === 0) {
@@ -118,12 +108,14 @@ describe('product 46000 in the browser', () => {
   });
 
   test('a reloaded page shows the same windows', async () => {
+    const { page } = run;
     await page.reload();
     await windowOf(page, 'pick_a_quiz').waitFor();
     assert.equal(await windowOf(page, 'Welcome').count(), 0);
   });
 
   test('a click is drawn quickly', async () => {
+    const { page } = run;
     // Any click that changes the window will do: a page of the setup window when it has
     // pages, else minimising and restoring it.
     const setup = windowOf(page, 'pick_a_quiz');
@@ -145,6 +137,7 @@ describe('product 46000 in the browser', () => {
   });
 
   test('closing the setup window ends the program', async () => {
+    const { page, program } = run;
     const setup = windowOf(page, 'pick_a_quiz');
     await setup.locator('.title button').last().click();
     await page.locator('#status', { hasText: 'The program has ended.' }).waitFor();
@@ -153,25 +146,17 @@ describe('product 46000 in the browser', () => {
 });
 
 describe('the start window\'s Quit', () => {
-  test('ends the program and the page says so', async () => {
-    const program = await startProgram(['46000']);
-    const browser = await openBrowser();
-    try {
-      const page = browser.page;
-      await page.goto(program.url);
-      const welcome = windowOf(page, 'Welcome');
-      await welcome.waitFor();
-      const clicked = performance.now();
-      await controlOf(welcome, 'Image4(2)').click();
-      await page.locator('#status', { hasText: 'The program has ended.' }).waitFor();
-      assert.equal(await program.exited, 0);
-      const took = performance.now() - clicked;
-      console.log(`Quit to the end of the process and the page's word of it: ${took.toFixed(0)} ms`);
-      assert.ok(took < 500, `${took} ms`);
-      await shot(page, '05-ended');
-    } finally {
-      await browser.close();
-      await program.stop();
-    }
+  test('ends the program and the page says so', async (t) => {
+    const { page, program } = await programInBrowserFor(t);
+    const welcome = windowOf(page, 'Welcome');
+    await welcome.waitFor();
+    const clicked = performance.now();
+    await controlOf(welcome, 'Image4(2)').click();
+    await page.locator('#status', { hasText: 'The program has ended.' }).waitFor();
+    assert.equal(await program.exited, 0);
+    const took = performance.now() - clicked;
+    console.log(`Quit to the end of the process and the page's word of it: ${took.toFixed(0)} ms`);
+    assert.ok(took < 500, `${took} ms`);
+    await shot(page, '05-ended');
   });
 });

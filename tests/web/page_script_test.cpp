@@ -111,15 +111,17 @@ TEST(PageScript, TheTableHoldsEachOfTheProgramsPagesAsOneScript) {
   EXPECT_EQ(tags.size(), page_files().size());
   EXPECT_EQ(page_files()[0].tag.size(), 18u);
   const std::string main(table.at("main.js"));
-  for (const char* module : {"main", "dialogs", "dom", "keys", "menus", "pointer", "printer",
-                             "state", "tooltips", "transport", "web_browser", "windows", "controls",
-                             "control_makers", "control_kinds", "frame_keys", "stream_lines"})
+  for (const char* module :
+       {"main", "dialogs", "dom", "keys", "menus", "pointer", "printer", "state", "tooltips",
+        "transport", "web_browser", "windows", "controls", "control_makers", "control_kinds",
+        "frame_keys", "stream_lines", "address"})
     EXPECT_EQ(count(main, "\n// " + std::string(module) + ".js\nconst $"), 1u) << module;
-  EXPECT_EQ(count(main, "\nconst $"), 17u);
+  EXPECT_EQ(count(main, "\nconst $"), 18u);
   for (const char* page : {"dnd.js", "sim.js"}) {
     const std::string script(table.at(page));
     EXPECT_EQ(count(script, "\n// exercise_link.js\nconst $"), 1u) << page;
     EXPECT_EQ(count(script, "\n// stream_lines.js\nconst $"), 1u) << page;
+    EXPECT_EQ(count(script, "\n// address.js\nconst $"), 1u) << page;
     EXPECT_EQ(count(main, std::string("\n// ") + page), 0u) << page;
   }
   EXPECT_EQ(count(main, "\n// exercise_link.js"), 0u);

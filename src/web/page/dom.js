@@ -1,6 +1,6 @@
 // Small helpers of drawing: elements, captions with their access keys, fonts, mouse
 // pointers and pictures.
-import { fileUrl } from './transport.js';
+import { fileUrl } from './address.js';
 
 export const TWIPS_PER_PIXEL = 15;
 export const px = (twips) => Math.round(twips / TWIPS_PER_PIXEL);

@@ -1,10 +1,9 @@
-// What the exercise programs' pages share: the program's address with the page's secret,
+// What the exercise programs' pages share: the program's address (address.js),
 // events sent in order, the state drawn as the program publishes it, and what the page
 // sends as its tab closes.
+import { q } from './address.js';
 import { readLines } from './stream_lines.js';
 
-const SECRET = new URLSearchParams(location.search).get('s') || '';
-export const q = (path) => path + (path.includes('?') ? '&' : '?') + 's=' + encodeURIComponent(SECRET);
 export const $ = (id) => document.getElementById(id);
 
 // Whether the tab takes the learner's work: it is ready, or its last save wrote nothing

@@ -2,6 +2,7 @@
 // Nothing here decides anything: every click, key and selection goes to the engine, and
 // the page shows the state the engine publishes next. The messages both ways are written
 // down in wire.md; each module keeps its own part of the page.
+import { fileUrl } from './address.js';
 import { clearBoxes, drawBoxes } from './dialogs.js';
 import { pointerCss } from './dom.js';
 import { forwardKey } from './keys.js';
@@ -10,7 +11,7 @@ import { fullScreenShow } from './pointer.js';
 import { printPages } from './printer.js';
 import { applied, setCurrent } from './state.js';
 import { setTooltips } from './tooltips.js';
-import { fileUrl, onSend, poll, send, stats } from './transport.js';
+import { onSend, poll, send, stats } from './transport.js';
 import { collectMarks, onFrameKey } from './web_browser.js';
 import { clearWindows, drawTouched, drawWindows, windows } from './windows.js';
 

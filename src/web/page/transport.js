@@ -1,10 +1,9 @@
 // The page's two lines to the engine (web/server.cpp): events go out in order, one request
 // at a time, and the state comes back by a streamed long poll, whole or as changes to the
 // state held.
+import { q } from './address.js';
 import { PAGE_ID, current } from './state.js';
 import { readLines } from './stream_lines.js';
-
-const SECRET = new URLSearchParams(location.search).get('s') || '';
 
 // Numbers the test suite reads: how many states were drawn and when the last one was, the
 // number of the page's last event, and of the last one the drawn state has carried out,
@@ -24,8 +23,6 @@ export const stats = {
 };
 window.pvStats = stats;
 
-export const q = (path) => path + (path.includes('?') ? '&' : '?') + 's=' + encodeURIComponent(SECRET);
-export const fileUrl = (path) => q('/file?path=' + encodeURIComponent(path));
 // The fields that name a control of a drawn window in an event.
 export const ref = (win, c) => ({ window: win.name, control: c.control, name: c.name });
 

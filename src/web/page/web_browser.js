@@ -1,6 +1,7 @@
 // The browser control (platform/web_browser.cpp): the program's document written into a
 // sandboxed frame, with the marks the user makes in its fields sent back before each event.
-import { fileUrl, ref, send } from './transport.js';
+import { fileUrl } from './address.js';
+import { ref, send } from './transport.js';
 
 // Keys pressed in a frame go where the page's own keys go.
 let frameKey = () => {};

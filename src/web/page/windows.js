@@ -1,10 +1,11 @@
 // The windows of the desktop (platform/form.cpp): the frame, title bar and buttons of each,
 // moved and sized by the user, with its menu bar and controls drawn inside.
+import { fileUrl } from './address.js';
 import { TWIPS_PER_PIXEL, el, fontCss, pointerCss, px, setText } from './dom.js';
 import { drawControls, redrawControls } from './controls.js';
 import { closeMenusOf, drawMenuBar } from './menus.js';
 import { applied, topWindow } from './state.js';
-import { fileUrl, send } from './transport.js';
+import { send } from './transport.js';
 
 const desktop = document.getElementById('desktop');
 // Window name -> drawn window.
