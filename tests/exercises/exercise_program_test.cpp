@@ -117,15 +117,11 @@ TEST(ExercisePrograms, AFailedSaveIsTriedAgainByDoneClosingAndTheEnd) {
 // Of two tabs of one task the one changed last stands; the other says so, stays usable,
 // and its next change makes it the one used last.
 TEST(ExercisePrograms, AfterLaterWorkInAnotherTabTheNextChangeHereCounts) {
-  const auto tick = [] {  // the clock's next millisecond, so a change is later than the last
-    for (const int64_t now = exercises::now_ms(); exercises::now_ms() == now;) {
-    }
-  };
   for (const Role& role : roles()) {
     ExerciseFolders f;
     const auto here = role.make(f), there = role.make(f);
     here->handle(json::array({role.other}));
-    tick();
+    next_millisecond();
     there->handle(json::array({role.good, kDone}));
     const std::string theirs = f.program.read("out.ini");
     here->handle(json::array({kDone, kDone}));
@@ -133,7 +129,7 @@ TEST(ExercisePrograms, AfterLaterWorkInAnotherTabTheNextChangeHereCounts) {
         " stands and this one is not saved. Change it here and click Done to save this one "
         "instead."));
     EXPECT_EQ(f.program.read("out.ini"), theirs) << role.name;
-    tick();
+    next_millisecond();
     here->handle(json::array({role.good, kDone}));
     EXPECT_EQ(here->state()["status"], "saved") << role.name;
     EXPECT_NE(f.program.read("out.ini"), theirs) << role.name;

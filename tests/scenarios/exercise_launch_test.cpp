@@ -48,9 +48,13 @@ nlohmann::json placed(bool right) {
   return done_event(right ? solution_of(e) : wrong_placement(e));
 }
 
+// The switch task's commands typed, with the right VLAN or another; Done after them.
+nlohmann::json typed_config(bool right) {
+  return typed({"en", "conf t", "hostname Access1", "int fa0/5",
+                right ? "sw acc vlan 10" : "sw acc vlan 20"});
+}
 nlohmann::json configured(bool right) {
-  nlohmann::json events = typed({"en", "conf t", "hostname Access1", "int fa0/5",
-                                 right ? "sw acc vlan 10" : "sw acc vlan 20"});
+  nlohmann::json events = typed_config(right);
   events.push_back(sim_event("done")[0]);
   return events;
 }
@@ -210,8 +214,9 @@ TEST_F(ExerciseLaunch, OnlyTheTabUsedLastForTheTaskOnScreenAnswersIt) {
 
 // The Format menus draw the page on screen again and do not hand its task over anew: a tab
 // opened before a menu still saves, a result saved before one still stands, and Next
-// grades it.
-TEST_F(ExerciseLaunch, TheFormatMenusKeepTheTaskOnScreenAndItsResult) {
+// grades it. Shown again by Back and passed by Next without a new run, the task keeps its
+// grade, right or wrong; a run after Back is graded by its new result.
+TEST_F(ExerciseLaunch, TheFormatMenusAndBackKeepATasksResultAndGradeUntilANewRun) {
   quest& w = start_test();
   for (const ExerciseTask& task : {kDragAndDrop, kSimulator}) {
     go_to(task);
@@ -229,19 +234,8 @@ TEST_F(ExerciseLaunch, TheFormatMenusKeepTheTaskOnScreenAndItsResult) {
     program->check_on_screen();
     EXPECT_NE(program->state()["status"], "gone") << task.widget_kind;
     next();  // right, as each task before it; the three questions before those unanswered
-    EXPECT_EQ(w.score.caption, score_of(task.position - 3, task.position)) << task.widget_kind;
-  }
-}
-
-// A task shown again by Back and passed by Next without a new run keeps its grade, right
-// or wrong; a run after Back is graded by its new result.
-TEST_F(ExerciseLaunch, BackAndNextKeepATasksGradeUntilANewRun) {
-  quest& w = start_test();
-  for (const ExerciseTask& task : {kDragAndDrop, kSimulator}) {
-    go_to(task);
-    const int before = g().right_count;
-    solve(task, true);
-    next();
+    const int before = task.position - 4;
+    EXPECT_EQ(w.score.caption, score_of(before + 1, task.position)) << task.widget_kind;
     // Back, a right or wrong run of the program or none, Next: the task's grade after it.
     const std::pair<std::optional<bool>, bool> steps[] = {
         {std::nullopt, true}, {false, false}, {std::nullopt, false}, {true, true}};
@@ -253,6 +247,41 @@ TEST_F(ExerciseLaunch, BackAndNextKeepATasksGradeUntilANewRun) {
           << task.widget_kind << (run ? *run ? " right run" : " wrong run" : " no run");
     }
   }
+}
+
+// Of two tabs of one task the one used last counts, however large its result: the other,
+// ending late, writes nothing over it. A result of another showing answers nothing, however
+// large and wherever its token stands.
+TEST_F(ExerciseLaunch, TheTabUsedLastCountsWhateverTheSizeOfItsResult) {
+  quest& w = start_test();
+  go_to(kSimulator);
+  const auto first = launch(kSimulator), second = launch(kSimulator);
+  first->handle(typed_config(false));
+  next_millisecond();  // the second tab's work is later by the clock
+  second->handle(typed_config(true));
+  std::vector<std::string> routes;  // a thousand: a result larger than any hand-over
+  for (int i = 0; i < 1000; ++i)
+    routes.push_back("ip route 10.0." + std::to_string(i % 256) + "." + std::to_string(i / 4) +
+                     " 255.255.255.255 Null0");
+  second->handle(typed(routes));
+  second->handle(sim_event("done"));
+  ASSERT_TRUE(second->saved());
+  const std::string result = app->program_folder.read("out.ini");
+  EXPECT_GT(result.size(), 64u * 1024);
+  first->finish();  // the first tab ends late
+  EXPECT_EQ(app->program_folder.read("out.ini"), result);
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
+
+  // Shown again: a large, wrong result naming another token after its work is none, so the
+  // task keeps its grade.
+  back();
+  std::string stale = "[general]\r\nhostname=Access1\r\ninterface_fa0/5_access_vlan=20\r\n";
+  while (stale.size() < 128 * 1024)
+    stale += "executed_ip_route_" + std::to_string(stale.size()) + "=true\r\n";
+  app->program_folder.write("out.ini", stale + "[exercise]\r\ntoken=0\r\n");
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
 }
 
 // The hand-over file stands while a task is on screen and only then: one left by an

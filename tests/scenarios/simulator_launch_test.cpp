@@ -39,20 +39,6 @@ class SimulatorLaunch : public TestRun {
     app->use_banks({{"PB_GUDAR_pelma", bank_with_switch_task}});
   }
 
-  // The learner at the started program: the task shown, the model's commands typed (or
-  // with another VLAN), and Done.
-  void type_the_model(SimProgram& program, bool right) {
-    ASSERT_EQ(program.state()["status"], "ready") << program.state()["message"];
-    EXPECT_EQ(program.state()["task"], "Name the switch Access1 and put port fa0/5 in VLAN 10.");
-    std::vector<std::string> commands = commands_of(app->current.read("sim_showme.txt"));
-    ASSERT_EQ(commands.size(), 5u);
-    if (!right) commands.back() = "switchport access vlan 20";
-    program.handle(typed(commands));
-    EXPECT_EQ(program.state()["prompt"], "Access1(config-if)#");
-    program.handle(sim_event("done"));
-    EXPECT_TRUE(program.saved()) << program.state()["message"];
-  }
-
   // Presses the launch button, checks the command line the shell was given, and runs the
   // program it names as the learner does: typing the model's commands (or with another
   // VLAN) and Done.
@@ -63,13 +49,15 @@ class SimulatorLaunch : public TestRun {
     const std::vector<std::string>& argv = app->shell->started.back();
     ASSERT_EQ(argv, (std::vector<std::string>{app->program_folder.path() + "testsim.exe", "3550"}));
     SimProgram program(argv[1], *app->files);
-    type_the_model(program, right);
-  }
-
-  // A program started by the launch button, as the launcher starts it.
-  std::unique_ptr<SimProgram> launch() {
-    press(window().cmd_buttons[2]);
-    return std::make_unique<SimProgram>(app->shell->started.back()[1], *app->files);
+    ASSERT_EQ(program.state()["status"], "ready") << program.state()["message"];
+    EXPECT_EQ(program.state()["task"], "Name the switch Access1 and put port fa0/5 in VLAN 10.");
+    std::vector<std::string> commands = commands_of(app->current.read("sim_showme.txt"));
+    ASSERT_EQ(commands.size(), 5u);
+    if (!right) commands.back() = "switchport access vlan 20";
+    program.handle(typed(commands));
+    EXPECT_EQ(program.state()["prompt"], "Access1(config-if)#");
+    program.handle(sim_event("done"));
+    EXPECT_TRUE(program.saved()) << program.state()["message"];
   }
 
   bool result_left() {
@@ -114,44 +102,6 @@ TEST_F(SimulatorLaunch, TheLearnersConfigurationIsGradedAtNextWhereverItWasWritt
   next();
   EXPECT_EQ(w.score.caption, " 1/ 5");
   EXPECT_EQ(app->error_log().find("quest3"), std::string::npos);
-}
-
-// Of two tabs of one task the one used last counts, however large its result: the other,
-// ending late, writes nothing over it. A result of another showing answers nothing, however
-// large and wherever its token stands.
-TEST_F(SimulatorLaunch, TheTabUsedLastCountsWhateverTheSizeOfItsResult) {
-  quest& w = start_test();
-  for (int i = 0; i < 4; ++i) next();
-  ASSERT_EQ(g().widget_kind, "Sim");
-  const auto first = launch(), second = launch();
-  const std::vector<std::string> right = commands_of(app->current.read("sim_showme.txt"));
-  std::vector<std::string> wrong = right;
-  wrong.back() = "switchport access vlan 20";
-  first->handle(typed(wrong));
-  for (const int64_t t = exercises::now_ms(); exercises::now_ms() == t;) {
-  }  // the second tab's work is later by the clock
-  second->handle(typed(right));
-  for (int i = 0; i < 1000; ++i)  // a thousand routes: a result larger than any hand-over
-    second->handle(typed({"ip route 10.0." + std::to_string(i % 256) + "." + std::to_string(i / 4) +
-                          " 255.255.255.255 Null0"}));
-  second->handle(sim_event("done"));
-  ASSERT_TRUE(second->saved());
-  const std::string result = app->program_folder.read("out.ini");
-  EXPECT_GT(result.size(), 64u * 1024);
-  first->finish();  // the first tab ends late
-  EXPECT_EQ(app->program_folder.read("out.ini"), result);
-  next();
-  EXPECT_EQ(w.score.caption, " 1/ 5");
-
-  // Shown again: a large, wrong result naming another token after its work is none, so the
-  // task keeps its grade.
-  back();
-  std::string stale = "[general]\r\nhostname=Access1\r\ninterface_fa0/5_access_vlan=20\r\n";
-  while (stale.size() < 128 * 1024)
-    stale += "executed_ip_route_" + std::to_string(stale.size()) + "=true\r\n";
-  app->program_folder.write("out.ini", stale + "[exercise]\r\ntoken=0\r\n");
-  next();
-  EXPECT_EQ(w.score.caption, " 1/ 5");
 }
 
 }  // namespace

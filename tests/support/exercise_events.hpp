@@ -9,6 +9,7 @@
 
 #include "banks/bank_table.hpp"
 #include "exercises/dnd.hpp"
+#include "exercises/result_file.hpp"
 
 namespace pv::testing {
 
@@ -45,6 +46,12 @@ inline nlohmann::json typed(const std::vector<std::string>& lines) {
   nlohmann::json events = nlohmann::json::array();
   for (const std::string& l : lines) events.push_back(sim_event("line", l)[0]);
   return events;
+}
+
+// Waits for the clock's next millisecond, so the work that follows is later than all before.
+inline void next_millisecond() {
+  for (const int64_t now = exercises::now_ms(); exercises::now_ms() == now;) {
+  }
 }
 
 }  // namespace pv::testing
