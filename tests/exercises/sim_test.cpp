@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -252,33 +253,38 @@ void list_variants(const Task& t, std::vector<Variant>& out) {
 
 // A model command in another form a device takes it in, or "" where the form changes nothing.
 // `section` is the command that entered its section; `before` the model's earlier commands.
-using OtherForm = std::string (*)(const std::string& command, const std::string& section,
-                                  const std::vector<std::string>& before);
+using OtherForm = std::function<std::string(const std::string& command, const std::string& section,
+                                            const std::vector<std::string>& before)>;
 
-std::string substituted(const std::string& command, const char* pattern, const char* with) {
-  const std::string out = std::regex_replace(command, std::regex(pattern), with);
-  return out == command ? "" : out;
+// The command with `pattern` replaced by `with`.
+OtherForm substitution(const char* pattern, const char* with) {
+  return [=](const std::string& command, const std::string&, const std::vector<std::string>&) {
+    const std::string out = std::regex_replace(command, std::regex(pattern), with);
+    return out == command ? "" : out;
+  };
 }
 
 // Each word that is an address (group 1, then the rest, group 2) with each of its groups
 // between `separator`s written in `width` digits, in capitals.
-std::string padded(const std::string& command, const char* pattern, char separator, size_t width) {
-  std::string out;
-  for (std::string word : split_words(command)) {
-    std::smatch m;
-    if (const std::string w = word; std::regex_match(w, m, std::regex(pattern))) {
-      word.clear();
-      std::istringstream in(m[1].str());
-      for (std::string group; std::getline(in, group, separator); word += separator) {
-        for (char& c : group) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        word += (group.empty() ? "" : std::string(width - group.size(), '0')) + group;
+OtherForm padded(const char* pattern, char separator, size_t width) {
+  return [=](const std::string& command, const std::string&, const std::vector<std::string>&) {
+    std::string out;
+    for (std::string word : split_words(command)) {
+      std::smatch m;
+      if (const std::string w = word; std::regex_match(w, m, std::regex(pattern))) {
+        word.clear();
+        std::istringstream in(m[1].str());
+        for (std::string group; std::getline(in, group, separator); word += separator) {
+          for (char& c : group) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          word += (group.empty() ? "" : std::string(width - group.size(), '0')) + group;
+        }
+        word.pop_back();  // the separator after the last group
+        word += m[2].str();
       }
-      word.pop_back();  // the separator after the last group
-      word += m[2].str();
+      out += (out.empty() ? "" : " ") + word;
     }
-    out += (out.empty() ? "" : " ") + word;
-  }
-  return out == command ? "" : out;
+    return out == command ? "" : out;
+  };
 }
 
 // A classful mask written where the model leaves it implied (EIGRP), and left out where it
@@ -315,33 +321,21 @@ std::string sequence_left_out(const std::string& command, const std::string&,
 }
 
 const std::vector<std::pair<std::string, OtherForm>> kEqualForms = {
-    {"addresses with leading zeros",
-     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
-       return padded(c, R"((\d+\.\d+\.\d+\.\d+)(/\d+)?)", '.', 3);
-     }},
+    {"addresses with leading zeros", padded(R"((\d+\.\d+\.\d+\.\d+)(/\d+)?)", '.', 3)},
     {"IPv6 groups in four digits, in capitals",
-     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
-       return padded(c, R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)(/\d+))", ':', 4);
-     }},
+     padded(R"(([0-9a-fA-F:]*::?[0-9a-fA-F:]*)(/\d+))", ':', 4)},
     {"classful masks the other way", classful_the_other_way},
     {"prefix-list sequence numbers left to the device", sequence_left_out},
     {"a route map's first number left to the device",
-     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
-       return substituted(c, R"(^(route-map \S+ \S+) 10$)", "$1");
-     }},
+     substitution(R"(^(route-map \S+ \S+) 10$)", "$1")},
     {"passwords marked type 0",
-     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
-       return substituted(c,
-                          R"(^(enable secret|enable password|username \S+ (password|secret)|)"
-                          R"(neighbor \S+ password|ip ospf message-digest-key \d+ md5|)"
-                          R"(ppp pap sent-username \S+ password|crypto isakmp key|)"
-                          R"(password(?! encryption)) )",
-                          "$1 0 ");
-     }},
+     substitution(R"(^(enable secret|enable password|username \S+ (password|secret)|)"
+                  R"(neighbor \S+ password|ip ospf message-digest-key \d+ md5|)"
+                  R"(ppp pap sent-username \S+ password|crypto isakmp key|)"
+                  R"(password(?! encryption)) )",
+                  "$1 0 ")},
     {"pre-shared keys with the host mask",
-     [](const std::string& c, const std::string&, const std::vector<std::string>&) {
-       return substituted(c, R"(^(crypto isakmp key \S+ address \S+)$)", "$1 255.255.255.255");
-     }},
+     substitution(R"(^(crypto isakmp key \S+ address \S+)$)", "$1 255.255.255.255")},
 };
 
 // The model typed in each other form a device takes (passes), and each command so changed
