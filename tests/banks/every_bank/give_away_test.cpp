@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "banks/checker/record_text.hpp"
@@ -46,65 +47,28 @@ const Allowed kAllowed[] = {
      "a wrong loopback address, not said to be the unspecified one"},
 };
 
-struct Record {
-  std::string module;
-  int number = 0;
-  const QuestionRecord* q = nullptr;
-};
-
-// The banks of each product folder, full exams left out (they repeat the others).
-std::map<std::string, std::vector<std::pair<std::string, std::unique_ptr<Shared>>>> products() {
-  std::map<std::string, std::vector<std::pair<std::string, std::unique_ptr<Shared>>>> out;
-  for (const BankFileInfo& file : bank_files())
-    if (file.inclusions.empty())
-      out[std::filesystem::path(file.path).parent_path().string()].emplace_back(
-          file.module, load_module(file.module));
-  return out;
-}
-
 // Lower case, "<br>" and runs of blanks as one blank, outer blanks gone.
 std::string plain(std::string_view text) {
-  std::string lower = lcase(text), out;
-  for (size_t at = 0; at < lower.size(); ++at) {
-    const bool br = lower.compare(at, 4, "<br>") == 0;
-    if (br) at += 3;
-    if (br || std::isspace(static_cast<unsigned char>(lower[at]))) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += lower[at];
-    }
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-bool word_char(std::string_view s, size_t at) {
-  return at < s.size() && std::isalnum(static_cast<unsigned char>(s[at]));
-}
-
-// The text ends before `at` (or begins after it) at no letter or digit, nor at a joining
-// mark (".,:/-_") that has one beyond it.
-bool boundary(std::string_view text, size_t at, int step) {
-  if (at >= text.size()) return true;
-  if (word_char(text, at)) return false;
-  constexpr std::string_view kJoining = ".,:/-_";
-  return kJoining.find(text[at]) == std::string_view::npos ||
-         !word_char(text, at + static_cast<size_t>(step));
+  static const std::regex kBlanks(R"((<br>|\s)+)");
+  return trim(std::regex_replace(lcase(text), kBlanks, " "));
 }
 
 // The reply stands in the text as words of its own: "10.1.1.2" is not in "10.1.1.20", "r"
-// not in "C/R", "1,000" not in "1,000,000".
+// not in "C/R", "1,000" not in "1,000,000". The text ends before it and begins after it at
+// no letter or digit, nor at a joining mark (".,:/-_") that has one beyond it.
 bool names_as_written(std::string_view text, std::string_view reply) {
-  if (reply.empty()) return false;
-  for (size_t at = text.find(reply); at != std::string_view::npos; at = text.find(reply, at + 1))
-    if (boundary(text, at - 1, -1) && boundary(text, at + reply.size(), 1)) return true;
+  const auto word = [&](size_t at) {
+    return at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]));
+  };
+  const auto boundary = [&](size_t at, int step) {
+    return at >= text.size() ||
+           (!word(at) && (std::string_view(".,:/-_").find(text[at]) == std::string_view::npos ||
+                          !word(at + static_cast<size_t>(step))));
+  };
+  for (size_t at = text.find(reply); !reply.empty() && at != std::string_view::npos;
+       at = text.find(reply, at + 1))
+    if (boundary(at - 1, -1) && boundary(at + reply.size(), 1)) return true;
   return false;
-}
-
-std::string blanks_for_hyphens(std::string_view s) {
-  std::string out(s);
-  std::replace(out.begin(), out.end(), '-', ' ');
-  return out;
 }
 
 // As written, or, for a reply joined by hyphens, with blanks for them in both ("deny-packet-
@@ -112,33 +76,49 @@ std::string blanks_for_hyphens(std::string_view s) {
 bool names(std::string_view text, std::string_view reply) {
   return names_as_written(text, reply) ||
          (reply.find('-') != std::string_view::npos &&
-          names_as_written(blanks_for_hyphens(text), blanks_for_hyphens(reply)));
+          names_as_written(replace(text, "-", " "), replace(reply, "-", " ")));
 }
 
 // One or two digits, or number words below a hundred: a count, a length, a port of some
 // other thing in every other record, telling nothing of what the fill-in asks.
 bool small_number(std::string_view reply) {
-  static const std::set<std::string, std::less<>> kWords = {
-      "zero",     "one",     "two",     "three",     "four",     "five",     "six",
-      "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
-      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty",
-      "thirty",   "forty",   "fifty",   "sixty",     "seventy",  "eighty",   "ninety"};
+  static const std::string kWords =
+      " zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+      "fifteen sixteen seventeen eighteen nineteen twenty thirty forty fifty sixty seventy "
+      "eighty ninety ";
   if (!reply.empty() && reply.size() <= 2 && all_of_chars(reply, "0123456789")) return true;
-  size_t start = 0;
-  for (size_t end = 0; end <= reply.size(); ++end)
-    if (end == reply.size() || reply[end] == ' ' || reply[end] == '-') {
-      if (!kWords.contains(reply.substr(start, end - start))) return false;
-      start = end + 1;
-    }
-  return true;
+  std::istringstream words(replace(reply, "-", " "));
+  for (std::string w; words >> w;)
+    if (kWords.find(" " + w + " ") == std::string::npos) return false;
+  return !reply.empty();
 }
 
-// What the learner reads of a record before answering it: the question, and the options of
-// a choice (a fill-in's answers are the replies it accepts, a task's its data).
-std::vector<std::string> shown(const QuestionRecord& q) {
-  std::vector<std::string> out = {plain(q.Question)};
-  if (kind_of(q) == Kind::single || kind_of(q) == Kind::multi)
-    for (int i = 1; i <= answer_count(q); ++i) out.push_back(plain(q.Answer[i]));
+// A record of a product, with what the learner reads of it before answering: the question,
+// and the options of a choice (a fill-in's answers are the replies it accepts, a task's its
+// data), plain.
+struct Record {
+  std::string module;
+  int number = 0;
+  const QuestionRecord* q = nullptr;
+  std::vector<std::string> shown;
+};
+
+// The records of each product folder, full exams left out (they repeat the others); their
+// banks are kept in `banks`.
+std::map<std::string, std::vector<Record>> products(std::vector<std::unique_ptr<Shared>>& banks) {
+  std::map<std::string, std::vector<Record>> out;
+  for (const BankFileInfo& file : bank_files()) {
+    if (!file.inclusions.empty()) continue;
+    const Shared* g = banks.emplace_back(load_module(file.module)).get();
+    EXPECT_TRUE(g) << file.module;
+    for (int r = 1; g && r <= g->question_count; ++r) {
+      Record& record = out[std::filesystem::path(file.path).parent_path().string()].emplace_back(
+          Record{file.module, r, &g->questions[r], {plain(g->questions[r].Question)}});
+      if (kind_of(*record.q) == Kind::single || kind_of(*record.q) == Kind::multi)
+        for (int i = 1; i <= answer_count(*record.q); ++i)
+          record.shown.push_back(plain(record.q->Answer[i]));
+    }
+  }
   return out;
 }
 
@@ -162,12 +142,10 @@ std::vector<std::string> give_aways(const std::vector<Record>& records, const Re
   for (const std::string& reply : replies) {
     if (small_number(reply)) continue;
     std::vector<const Record*> naming;
-    for (const Record& other : records) {
-      const std::vector<std::string> texts = shown(*other.q);
-      if (other.q != fill.q && std::any_of(texts.begin(), texts.end(),
+    for (const Record& other : records)
+      if (other.q != fill.q && std::any_of(other.shown.begin(), other.shown.end(),
                                            [&](const std::string& t) { return names(t, reply); }))
         naming.push_back(&other);
-    }
     if (reply.find(' ') == std::string::npos && naming.size() > 3) continue;
     for (const Record* other : naming)
       if (const Allowed* a = allowed(fill, reply, *other))
@@ -209,17 +187,12 @@ TEST(GiveAways, AReplyIsNamedAsWordsOfItsOwnAndASmallNumberIsNotLookedUp) {
 }
 
 TEST(EveryProduct, NamesNoReplyOfAFillInInAnotherRecord) {
+  std::vector<std::unique_ptr<Shared>> banks;
   std::set<const Allowed*> used;
-  for (const auto& [folder, banks] : products()) {
-    std::vector<Record> records;
-    for (const auto& [module, g] : banks) {
-      ASSERT_TRUE(g) << module;
-      for (int r = 1; r <= g->question_count; ++r) records.push_back({module, r, &g->questions[r]});
-    }
+  for (const auto& [folder, records] : products(banks))
     for (const Record& fill : records)
       if (kind_of(*fill.q) == Kind::fill)
         for (const std::string& hit : give_aways(records, fill, used)) ADD_FAILURE() << hit;
-  }
   for (const Allowed& a : kAllowed)
     EXPECT_TRUE(used.contains(&a))
         << a.module << " record " << a.record << ": \"" << a.reply << "\" is allowed in "
