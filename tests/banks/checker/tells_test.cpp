@@ -132,14 +132,11 @@ TEST(MultiLengths, MarksTheNLongestWithTiedOptionsSharingTheLastPlaces) {
   expect_odds(m.key_share, {3, 100 * (1 + 1.0 / 3 + 0.75) / 3, 100 * (0.5 + 0.5 + 0.4) / 3});
 }
 
-TEST(Echo, ContentWordsAreWholeWordsOfTheQuestionBeyondFunctionWords) {
+TEST(Echo, TheOneOptionRepeatingAContentWordOfTheQuestionBesideItsChance) {
   EXPECT_EQ(words_of("Show <b>IP</b>&nbsp;bgp R1's 802.1Q"),
             (std::vector<std::string>{"show", "ip", "bgp", "r1", "s", "802", "1q"}));
   EXPECT_EQ(content_words("Which TWO ports does the trunk carry? (Choose two.)"),
             (std::set<std::string>{"carry", "ports", "trunk"}));
-}
-
-TEST(Echo, TheOneOptionRepeatingAWordOfTheQuestionBesideItsChance) {
   const Odds o = echo_odds(*bank_of({
       {{"ARP resolves it", "DNS", "DHCP"}, {1}, "single_answer", "", "Which protocol resolves?"},
       {{"Trunk allowed list", "Mode", "Speed", "Duplex"},
