@@ -33,8 +33,8 @@ TEST(PageWatch, SaysOnceEachTimeThePageGoesAndNeverWhileItIsOpen) {
     std::lock_guard lock(mutex);
     return told;
   };
-  std::optional<PageWatch> watch(
-      std::in_place, server, server.url(),
+  const PageWatch watch(
+      server, server.url(),
       [&](const std::string& line) {
         std::lock_guard lock(mutex);
         told.push_back(line);
@@ -83,8 +83,6 @@ TEST(PageWatch, SaysOnceEachTimeThePageGoesAndNeverWhileItIsOpen) {
     EXPECT_EQ(told_lines().size(), 1u);
   }
   EXPECT_TRUE(told_after_going(1));
-  watch.reset();
-  server.finish();
 }
 
 }  // namespace

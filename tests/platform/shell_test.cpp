@@ -75,13 +75,17 @@ TEST_F(RealShell, AnOpenerStillRunningCountsAsOpened) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-// The state letter /proc gives a process ('Z' for one ended but not reaped), or 0 once
-// nothing of it is left.
-char process_state(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) return 0;
-  return line[line.rfind(") ") + 2];
+// The state letter /proc gives a process ('Z' for one ended but not reaped) once nothing of
+// it is left or `wait` has passed: 0 once nothing is left.
+char state_after(int pid, std::chrono::milliseconds wait) {
+  for (const auto until = std::chrono::steady_clock::now() + wait;;
+       std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    const size_t end = std::getline(stat, line) ? line.rfind(") ") : std::string::npos;
+    if (end == std::string::npos) return 0;
+    if (std::chrono::steady_clock::now() >= until) return line[end + 2];
+  }
 }
 
 // A started program runs on its own: nothing waits for it, and nothing of it is left once
@@ -93,17 +97,11 @@ TEST_F(RealShell, AStartedProgramIsNotWaitedForAndIsReapedWhenItEnds) {
   const int quick = shell.start({"quick"}, 1);
   const int slow = shell.start({"slow"}, 1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  const auto left_within = [](int pid, std::chrono::seconds wait) {
-    for (const auto until = std::chrono::steady_clock::now() + wait;
-         process_state(pid) != 0 && std::chrono::steady_clock::now() < until;)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return process_state(pid);
-  };
-  EXPECT_EQ(left_within(quick, std::chrono::seconds(5)), 0);
-  EXPECT_NE(process_state(slow), 0);
-  EXPECT_NE(process_state(slow), 'Z');
+  EXPECT_EQ(state_after(quick, std::chrono::seconds(5)), 0);
+  const char running = state_after(slow, {});
+  EXPECT_TRUE(running != 0 && running != 'Z') << running;
   ::kill(slow, SIGTERM);
-  EXPECT_EQ(left_within(slow, std::chrono::seconds(5)), 0);
+  EXPECT_EQ(state_after(slow, std::chrono::seconds(5)), 0);
   EXPECT_THROW(shell.start({"absent"}, 1), RuntimeError);
 }
 
