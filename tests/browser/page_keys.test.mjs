@@ -12,6 +12,7 @@ import {
   resizePage,
   settled,
   shot,
+  startChapter,
   test,
   windowOf,
 } from "./program.mjs";
@@ -65,35 +66,6 @@ function chapter17() {
   return records.filter((x) => x.category === 17);
 }
 
-// Starts a test of one chapter of the CD-ROM bank, in bank order, by the mouse; `options`
-// are check boxes of the setup window's Advanced Options clicked besides.
-async function startChapter(page, chapter, options = []) {
-  await controlOf(windowOf(page, "Welcome"), "Image4(0)").click();
-  const setup = windowOf(page, "pick_a_quiz");
-  await setup.waitFor();
-  await controlOf(setup, "which_quiz(2)").click();
-  await setup.locator(".tabs .tab", { hasText: "Advanced Options" }).click();
-  for (const option of ["random_questions", ...options]) {
-    const box = controlOf(setup, option);
-    const was = await box.getAttribute("aria-checked");
-    await box.click();
-    await setup
-      .locator(`.ctl[data-name="${option}"]:not([aria-checked="${was}"])`)
-      .waitFor();
-  }
-  await setup.locator(".tabs .tab", { hasText: "Select Categories" }).click();
-  await controlOf(setup, "cmd_remove_all_cat").click();
-  await controlOf(setup, "lst_cats_not_to_ask")
-    .locator(".item", { hasText: chapter })
-    .dblclick();
-  await controlOf(setup, "lst_cats_to_ask")
-    .locator(".item", { hasText: chapter })
-    .waitFor();
-  await controlOf(setup, "cmd_start_cat_quiz").click();
-  await windowOf(page, "quest").waitFor();
-  await settled(page);
-}
-
 // The fields of the test window's question page, and the one with the page's focus.
 const PAGE = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
 const pageFocus = (page) =>
@@ -120,8 +92,7 @@ for (const [width, height] of [
     test("a whole test by the keyboard alone, the explanation window closed by Enter", async () => {
       const { page } = run;
       // The quiz is chosen with the mouse; the test is taken with the keys.
-      await startChapter(page, "Chapter 17 IPv6");
-      const quest = windowOf(page, "quest");
+      const quest = await startChapter(page, "Chapter 17 IPv6");
 
       const frame = page.frameLocator(PAGE);
       // The page's answers in its order, by the text that follows each input.
@@ -331,8 +302,9 @@ for (const [width, height] of [
     const how = mouse ? "mouse" : "keys";
     test(`replies in the page by the ${how} at ${width} x ${height} are graded whole, and only Next moves on`, async (t) => {
       const { page } = await programInBrowserFor(t, { viewport: { width, height } });
-      await startChapter(page, "Chapter 8 Managing", ["answer_when_right"]);
-      const quest = windowOf(page, "quest");
+      const quest = await startChapter(page, "Chapter 8 Managing", {
+        answer_when_right: true,
+      });
       const frame = page.frameLocator(PAGE);
       let right = 0;
       for (const [k, [kind, reply, grade]] of REPLIES.entries()) {

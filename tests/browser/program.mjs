@@ -189,6 +189,31 @@ export const QUEST_BUTTON = {
 export const windowOf = (page, name) => page.locator(`.win[data-name="${name}"]`);
 export const controlOf = (win, name) => win.locator(`.ctl[data-name="${name}"]`);
 
+// Starts a test of one chapter of the CD-ROM bank by the mouse, its questions in bank order;
+// `boxes` are the setup window's Advanced Options set besides, by name, on or off. The test
+// window, once the engine has drawn it.
+export async function startChapter(page, chapter, boxes = {}) {
+  await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
+  const setup = windowOf(page, 'pick_a_quiz');
+  await setup.waitFor();
+  await controlOf(setup, 'which_quiz(2)').click();
+  await setup.locator('.tabs .tab', { hasText: 'Advanced Options' }).click();
+  for (const [box, on] of Object.entries({ random_questions: false, ...boxes })) {
+    const c = controlOf(setup, box);
+    if ((await c.getAttribute('aria-checked')) !== String(on)) await c.click();
+    await setup.locator(`.ctl[data-name="${box}"][aria-checked="${on}"]`).waitFor();
+  }
+  await setup.locator('.tabs .tab', { hasText: 'Select Categories' }).click();
+  await controlOf(setup, 'cmd_remove_all_cat').click();
+  await controlOf(setup, 'lst_cats_not_to_ask').locator('.item', { hasText: chapter }).dblclick();
+  await controlOf(setup, 'lst_cats_to_ask').locator('.item', { hasText: chapter }).waitFor();
+  await controlOf(setup, 'cmd_start_cat_quiz').click();
+  const quest = windowOf(page, 'quest');
+  await quest.waitFor();
+  await settled(page);
+  return quest;
+}
+
 export async function shot(target, name) {
   await target.screenshot({ path: path.join(SHOTS, name + '.png') });
 }

@@ -4,7 +4,7 @@
 // submitted, and nothing of it logs an error.
 import assert from 'node:assert/strict';
 import { before, describe } from 'node:test';
-import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, test, windowOf } from './program.mjs';
+import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, startChapter, test, windowOf } from './program.mjs';
 
 const FRAME = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
 
@@ -25,21 +25,7 @@ for (const viewport of [
       const { page } = run;
       await watchFrames();
       // The CD-ROM bank's EIGRP configuration chapter in bank order; no explanations.
-      await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
-      const setup = windowOf(page, 'pick_a_quiz');
-      await setup.waitFor();
-      await controlOf(setup, 'which_quiz(2)').click();
-      await setup.locator('.tabs .tab', { hasText: 'Advanced Options' }).click();
-      for (const option of ['random_questions', 'answer_when_wrong']) {
-        await controlOf(setup, option).click();
-        await setup.locator(`.ctl[data-name="${option}"][aria-checked="false"]`).waitFor();
-      }
-      await setup.locator('.tabs .tab', { hasText: 'Select Categories' }).click();
-      await controlOf(setup, 'cmd_remove_all_cat').click();
-      const chapter = 'EIGRP Configuration, Tuning and Summarization';
-      await controlOf(setup, 'lst_cats_not_to_ask').locator('.item', { hasText: chapter }).dblclick();
-      await controlOf(setup, 'lst_cats_to_ask').locator('.item', { hasText: chapter }).waitFor();
-      await controlOf(setup, 'cmd_start_cat_quiz').click();
+      await startChapter(page, 'EIGRP Configuration, Tuning and Summarization', { answer_when_wrong: false });
       await questionShown(1);
     });
 

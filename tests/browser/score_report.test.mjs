@@ -3,7 +3,7 @@
 // just missed.
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
-import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, test, windowOf } from './program.mjs';
+import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, startChapter, test, windowOf } from './program.mjs';
 
 describe('the score report in the browser', () => {
   const run = programInBrowser();
@@ -23,25 +23,8 @@ describe('the score report in the browser', () => {
 
   test('a five-question quiz ends in the report, its history and its retake', async () => {
     const { page, browser } = run;
-    await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
-    const setup = windowOf(page, 'pick_a_quiz');
-    await setup.waitFor();
-    await controlOf(setup, 'which_quiz(2)').click();
-    await setup.locator('.tabs .tab', { hasText: 'Advanced Options' }).click();
     // No explanation between the questions; the questions in bank order.
-    for (const box of ['answer_when_right', 'answer_when_wrong', 'random_questions']) {
-      const c = controlOf(setup, box);
-      if ((await c.getAttribute('aria-checked')) === 'true') await c.click();
-      await setup.locator(`.ctl[data-name="${box}"][aria-checked="false"]`).waitFor();
-    }
-    await setup.locator('.tabs .tab', { hasText: 'Select Categories' }).click();
-    await controlOf(setup, 'cmd_remove_all_cat').click();
-    await controlOf(setup, 'lst_cats_not_to_ask').locator('.item', { hasText: 'Chapter 17 IPv6' }).dblclick();
-    await controlOf(setup, 'lst_cats_to_ask').locator('.item', { hasText: 'Chapter 17 IPv6' }).waitFor();
-    await controlOf(setup, 'cmd_start_cat_quiz').click();
-
-    const quest = windowOf(page, 'quest');
-    await quest.waitFor();
+    const quest = await startChapter(page, 'Chapter 17 IPv6', { answer_when_right: false, answer_when_wrong: false });
     for (let n = 1; n <= 5; ++n) {
       await questionShown(n);
       await answerAndNext(quest);

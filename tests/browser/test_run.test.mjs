@@ -7,7 +7,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe } from 'node:test';
 import {
-  QUEST_BUTTON, closedAfter, controlOf, median, programInBrowser, shot, startEngineNext, test, threadsCpu, windowOf,
+  QUEST_BUTTON, closedAfter, controlOf, median, programInBrowser, shot, startChapter, startEngineNext, test, threadsCpu,
+  windowOf,
 } from './program.mjs';
 
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -138,23 +139,7 @@ describe('a test in the browser', () => {
 
   test('a five-question category quiz is taken with mouse and keyboard', async () => {
     const { page } = run;
-    await controlOf(windowOf(page, 'Welcome'), 'Image4(0)').click();
-    const setup = windowOf(page, 'pick_a_quiz');
-    await setup.waitFor();
-    await controlOf(setup, 'which_quiz(2)').click();
-    await setup.locator('.tabs .tab', { hasText: 'Advanced Options' }).click();
-    const shuffle = controlOf(setup, 'random_questions');
-    await shuffle.click();
-    await setup.locator('.ctl[data-name="random_questions"][aria-checked="false"]').waitFor();
-    await setup.locator('.tabs .tab', { hasText: 'Select Categories' }).click();
-    await controlOf(setup, 'cmd_remove_all_cat').click();
-    const chapter = controlOf(setup, 'lst_cats_not_to_ask').locator('.item', { hasText: 'Chapter 17 IPv6' });
-    await chapter.dblclick();
-    await controlOf(setup, 'lst_cats_to_ask').locator('.item', { hasText: 'Chapter 17 IPv6' }).waitFor();
-    await controlOf(setup, 'cmd_start_cat_quiz').click();
-
-    const quest = windowOf(page, 'quest');
-    await quest.waitFor();
+    const quest = await startChapter(page, 'Chapter 17 IPv6');
     const score = controlOf(quest, 'score');
     const next = controlOf(quest, QUEST_BUTTON.next);
     // The chapter's five records in bank order: the first two single-answer questions (one
