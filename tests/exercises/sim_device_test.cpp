@@ -538,11 +538,6 @@ TEST(SimulatorDevice, EachRuleHolds) {
   }
 }
 
-}  // namespace
-}  // namespace pv::sim
-
-namespace pv::sim {
-namespace {
 
 // A list the model has counts where it lets through what the model's does: the learner types
 // the model's entries (in any order) and others; the model's first entry's key stands exactly
