@@ -75,25 +75,16 @@ TEST(PageScript, AGraphOfAnotherFormIsLeftAsItIs) {
   EXPECT_TRUE(joined.contains("fine.js"));
 }
 
-// The names and texts of the page's files as they stand in the source folder, in the
-// order of their names.
-std::map<std::string, std::string> page_sources() {
-  const std::string folder = PREPVANT_SOURCE_DIR "/src/web/page/";
-  const DiskFileSystem disk("/", "/");
-  std::map<std::string, std::string> sources;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext == ".html" || ext == ".js" || ext == ".css")
-      sources.emplace(entry.path().filename().string(), disk.read_all(entry.path().string()));
-  }
-  return sources;
-}
-
 // The program's own pages, as the build put them in the table: what the join makes of the
 // page folder. The main page's script holds every module it imports once and none of the
 // exercise pages'; each exercise page's script holds its own; every other file is as it is.
 TEST(PageScript, TheTableHoldsEachOfTheProgramsPagesAsOneScript) {
-  const std::map<std::string, std::string> texts = page_sources();
+  std::map<std::string, std::string> texts;  // the page folder's files, by name
+  const DiskFileSystem disk("/", "/");
+  for (const auto& entry :
+       std::filesystem::directory_iterator(PREPVANT_SOURCE_DIR "/src/web/page/"))
+    if (std::set<std::string>{".html", ".js", ".css"}.contains(entry.path().extension().string()))
+      texts.emplace(entry.path().filename().string(), disk.read_all(entry.path().string()));
   std::vector<PageFile> sources;
   for (const auto& [name, text] : texts) sources.push_back({name, text, kJs});
   const auto joined = joined_scripts(sources);
