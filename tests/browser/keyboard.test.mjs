@@ -4,34 +4,7 @@
 // Settings with Enter and its box answered, and Exit Program from the menu by its keys.
 import assert from 'node:assert/strict';
 import { before, describe } from 'node:test';
-import { controlOf, programInBrowser, settled, shot, test, windowOf } from './program.mjs';
-
-// The engine's focused control of a window, by the name the page draws it with.
-const focusOf = (page, win) => page.evaluate((name) => {
-  const w = window.pvState().windows.find((x) => x.name === name);
-  const c = w && w.controls.find((x) => x.control === w.focus);
-  return c ? (c.index >= 0 ? `${c.name}(${c.index})` : c.name) : '';
-}, win);
-
-const modelOf = (page, win, name) => page.evaluate(([w, n]) => window.pvState().windows
-  .find((x) => x.name === w).controls.find((c) => (c.index >= 0 ? `${c.name}(${c.index})` : c.name) === n), [win, name]);
-
-async function press(page, key) {
-  await page.keyboard.press(key);
-  await settled(page);
-}
-
-// Presses Tab until the engine has the focus on the control; the stops on the way.
-async function tabTo(page, win, name) {
-  const stops = [];
-  for (let k = 0; k < 60; k++) {
-    await press(page, 'Tab');
-    const at = await focusOf(page, win);
-    stops.push(at);
-    if (at === name) return stops;
-  }
-  throw new Error(`Tab never reached ${name}: ${stops.join(' ')}`);
-}
+import { controlOf, focusOf, keyTo, modelOf, press, programInBrowser, settled, shot, test, windowOf } from './program.mjs';
 
 for (const [width, height] of [[1024, 768], [1280, 800]]) {
   describe(`the keyboard alone on a ${width} x ${height} page`, () => {
@@ -44,7 +17,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     test('Tab reaches Start, which shows a focus mark, and Enter presses it', async () => {
       const { page } = run;
       const welcome = windowOf(page, 'Welcome');
-      await tabTo(page, 'Welcome', 'Image4(0)');
+      await keyTo(page, 'Welcome', 'Image4(0)');
       const start = controlOf(welcome, 'Image4(0)');
       assert.ok(await start.evaluate((n) => n.classList.contains('focus')));
       await shot(page, `keyboard-${width}-01-start-focused`);
@@ -75,7 +48,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
       const setup = windowOf(page, 'pick_a_quiz');
       const set = await modelOf(page, 'pick_a_quiz', 'which_quiz(1)');
       assert.equal(set.value, true);
-      await tabTo(page, 'pick_a_quiz', 'which_quiz(1)');
+      await keyTo(page, 'pick_a_quiz', 'which_quiz(1)');
       await press(page, 'ArrowDown');
       const now = await focusOf(page, 'pick_a_quiz');
       assert.notEqual(now, 'which_quiz(1)');
@@ -93,7 +66,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
       const { page } = run;
       const setup = windowOf(page, 'pick_a_quiz');
       await press(page, 'Control+Tab');  // Advanced Options
-      await tabTo(page, 'pick_a_quiz', 'timeron');
+      await keyTo(page, 'pick_a_quiz', 'timeron');
       await press(page, 'Space');
       assert.equal((await modelOf(page, 'pick_a_quiz', 'timeron')).value, 1);
       const spinner = controlOf(setup, 'VScroll1');
@@ -116,7 +89,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
       await settled(page);
       assert.equal(await minutes(), '74');
       // The keyboard moves it too: up raises the minutes.
-      await tabTo(page, 'pick_a_quiz', 'VScroll1');
+      await keyTo(page, 'pick_a_quiz', 'VScroll1');
       await press(page, 'ArrowUp');
       assert.equal(await minutes(), '75');
       await shot(setup, `keyboard-${width}-04-spinner`);
@@ -124,7 +97,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
 
     test('Enter on Save Settings saves, and Enter answers the box', async () => {
       const { page } = run;
-      await tabTo(page, 'pick_a_quiz', 'cmdSaveSet');
+      await keyTo(page, 'pick_a_quiz', 'cmdSaveSet');
       await press(page, 'Enter');
       const box = page.locator('.box[role="dialog"]');
       await box.waitFor();

@@ -7,6 +7,10 @@ import { describe } from "node:test";
 import {
   QUEST_BUTTON,
   controlOf,
+  focusOf,
+  keyTo,
+  modelOf,
+  press,
   programInBrowser,
   programInBrowserFor,
   resizePage,
@@ -16,30 +20,6 @@ import {
   test,
   windowOf,
 } from "./program.mjs";
-
-// The engine's focused control of a window, by the name the page draws it with.
-const focusOf = (page, win) =>
-  page.evaluate((name) => {
-    const w = window.pvState().windows.find((x) => x.name === name);
-    const c = w && w.controls.find((x) => x.control === w.focus);
-    return c ? (c.index >= 0 ? `${c.name}(${c.index})` : c.name) : "";
-  }, win);
-
-async function press(page, key) {
-  await page.keyboard.press(key);
-  await settled(page);
-}
-
-// Presses the key until the engine has the focus on the control.
-async function keyTo(page, win, name, key = "Tab") {
-  const stops = [];
-  for (let k = 0; k < 40; k++) {
-    await press(page, key);
-    stops.push(await focusOf(page, win));
-    if (stops.at(-1) === name) return;
-  }
-  throw new Error(`${key} never reached ${name}: ${stops.join(" ")}`);
-}
 
 // The answers of the GUDAR CD-ROM bank's chapter 17, in bank order.
 function chapter17() {
@@ -236,17 +216,9 @@ const REPLIES = [
   ["single answer", ["copy tftp running-config"], "Correct."],
 ];
 
-// A window as the engine published it, or its control `name`; the marks of the test
-// window's page as the engine has them.
-async function model(page, win, name) {
-  const w = await page.evaluate(
-    (n) => window.pvState().windows.find((x) => x.name === n),
-    win,
-  );
-  return name ? w?.controls.find((c) => c.name === name) : w;
-}
+// The marks of the test window's page as the engine has them.
 const engineMarks = async (page) =>
-  (await model(page, "quest", "WebBrowser1")).document.fields
+  (await modelOf(page, "quest", "WebBrowser1")).document.fields
     .filter((f) => f.type !== "button")
     .map((f) => (f.type === "text" ? f.value : f.checked));
 
@@ -285,9 +257,9 @@ async function typeReply(page, frame, reply, mouse) {
   await page.keyboard.type(first);
   if (!mouse && rest.length) {
     await press(page, "F10");
-    assert.ok((await model(page, "quest")).openMenus.length > 0);
+    assert.ok((await modelOf(page, "quest")).openMenus.length > 0);
     await press(page, "Escape");
-    assert.equal((await model(page, "quest")).openMenus.length, 0);
+    assert.equal((await modelOf(page, "quest")).openMenus.length, 0);
   }
   await page.keyboard.type(rest.map((word) => " " + word).join(""));
   await page.keyboard.press("Enter");
@@ -313,7 +285,7 @@ for (const [width, height] of [
           .first()
           .waitFor();
         // The score of the replies graded so far.
-        const score = (await model(page, "quest", "score")).caption;
+        const score = (await modelOf(page, "quest", "score")).caption;
         assert.equal(score.replace(/\s/g, ""), k ? `${right}/${k}` : "", kind);
         if (!mouse) await keyTo(page, "quest", "WebBrowser1");
         let marks = [];
@@ -329,13 +301,13 @@ for (const [width, height] of [
         await settled(page);
         assert.deepEqual(await engineMarks(page), marks, kind);
         // Next alone grades the reply, which shows the explanation.
-        assert.equal(await model(page, "theanswer"), undefined, kind);
+        assert.equal(await modelOf(page, "theanswer"), undefined, kind);
         await shot(quest, `page-keys-${width}-replies-${how}-${k + 1}`);
         if (mouse) await controlOf(quest, QUEST_BUTTON.next).click();
         else await page.keyboard.press("Alt+n");
         const answer = windowOf(page, "theanswer");
         await answer.waitFor();
-        const explanation = (await model(page, "theanswer", "text1")).document;
+        const explanation = (await modelOf(page, "theanswer", "text1")).document;
         assert.ok(explanation.html.includes(grade), kind);
         if (grade.startsWith("Correct.")) right += 1;
         if (k === 1)

@@ -189,6 +189,37 @@ export const QUEST_BUTTON = {
 export const windowOf = (page, name) => page.locator(`.win[data-name="${name}"]`);
 export const controlOf = (win, name) => win.locator(`.ctl[data-name="${name}"]`);
 
+// The engine's model of a window, or of its control `name` ("which_quiz(1)" for one of an
+// array), as the engine published it.
+export const modelOf = (page, win, name) => page.evaluate(([w, n]) => {
+  const model = window.pvState().windows.find((x) => x.name === w);
+  return n ? model?.controls.find((c) => (c.index >= 0 ? `${c.name}(${c.index})` : c.name) === n) : model;
+}, [win, name]);
+
+// The engine's focused control of a window, by the name the page draws it with.
+export const focusOf = (page, win) => page.evaluate((name) => {
+  const w = window.pvState().windows.find((x) => x.name === name);
+  const c = w && w.controls.find((x) => x.control === w.focus);
+  return c ? (c.index >= 0 ? `${c.name}(${c.index})` : c.name) : '';
+}, win);
+
+// Presses a key and waits until the engine has carried it out.
+export async function press(page, key) {
+  await page.keyboard.press(key);
+  await settled(page);
+}
+
+// Presses the key until the engine has the focus on the window's control `name`.
+export async function keyTo(page, win, name, key = 'Tab') {
+  const stops = [];
+  for (let k = 0; k < 60; k++) {
+    await press(page, key);
+    stops.push(await focusOf(page, win));
+    if (stops.at(-1) === name) return;
+  }
+  throw new Error(`${key} never reached ${name}: ${stops.join(' ')}`);
+}
+
 // Starts a test of one chapter of the CD-ROM bank by the mouse, its questions in bank order;
 // `boxes` are the setup window's Advanced Options set besides, by name, on or off. The test
 // window, once the engine has drawn it.
