@@ -143,20 +143,15 @@ const std::vector<std::vector<std::string>> kSameSetting = {
 const std::set<std::pair<std::string, std::string>> kRuleErasures = {
     {"ip address <ip> <ip>", "ip vrf forwarding <word>"},
 };
-// The settings whose "no" takes those that depend on them: the neighbor's with its AS.
-const std::map<std::string, std::string> kHeads = {
-    {"neighbor <ip> remote-as | <num>", "neighbor <ip> "},
-};
-
 // Whether the "no" form of `b` takes `a` with it: a removal of a set (no neighbor <ip>)
-// takes what it names, a head what depends on it.
+// takes what it names, a neighbor's AS the neighbor's other settings.
 bool takes_along(const Pattern& a, const Pattern& b) {
   const std::string_view pattern = a.spec->pattern;
   const std::string words = join(b.words) + " ";
   if (b.removal_only && (pattern.starts_with(words) || pattern.substr(1).starts_with(words)))
     return true;
-  const auto head = kHeads.find(std::string(b.spec->pattern));
-  return head != kHeads.end() && pattern.starts_with(head->second);
+  return b.spec->pattern == "neighbor <ip> remote-as | <num>" &&
+         pattern.starts_with("neighbor <ip> ");
 }
 
 // Two commands the device keeps in one form ("ip domain lookup" as "ip domain-lookup").
@@ -537,7 +532,6 @@ TEST(SimulatorDevice, EachRuleHolds) {
     }
   }
 }
-
 
 // A list the model has counts where it lets through what the model's does: the learner types
 // the model's entries (in any order) and others; the model's first entry's key stands exactly
