@@ -159,24 +159,14 @@ std::vector<std::string> give_aways(const std::vector<Record>& records, const Re
 }
 
 TEST(GiveAways, AReplyIsNamedAsWordsOfItsOwnAndASmallNumberIsNotLookedUp) {
-  const std::pair<std::string_view, bool> in_text[] = {
-      {"show ip bgp", true},
-      {"show ip bgp summary", true},
-      {"10.1.1.2", false},
-      {"r", false},
-      {"1,000", false},
-      {"ip bgp", true},
-      {"show ip", true},
-      {"bgp summary", true},
-      {"security", false},
-      {"port", false},
-      {"deny-packet-inline", true},
-      {"packet", false},
-  };
   const std::string text = plain(
       "In SHOW IP BGP summary, is 10.1.1.20<br>C/R  port-security "
       "1,000,000 set? Deny packet-inline.");
-  for (const auto& [reply, named] : in_text) EXPECT_EQ(names(text, reply), named) << reply;
+  for (const char* reply : {"show ip bgp", "show ip bgp summary", "ip bgp", "show ip",
+                            "bgp summary", "deny-packet-inline"})
+    EXPECT_TRUE(names(text, reply)) << reply;
+  for (const char* reply : {"10.1.1.2", "r", "1,000", "security", "port", "packet"})
+    EXPECT_FALSE(names(text, reply)) << reply;
   EXPECT_EQ(text,
             "in show ip bgp summary, is 10.1.1.20 c/r port-security 1,000,000 set? deny "
             "packet-inline.");
