@@ -51,16 +51,13 @@ TEST(DndProgram, AnEmptiedBoardHoldsNothingAndAListEachItemOnce) {
   const banks::DndExercise& match = *first_exercise(argument);
   ExerciseFolders f;
   DndProgram p(argument, f.files), list("46000Q6", f.files);
-  const auto place = [](const nlohmann::json& placement) {
-    return nlohmann::json::array({{{"type", "place"}, {"placement", placement}}});
-  };
-  p.handle(place(wrong_placement(match)));
-  p.handle(place(std::vector<int>(match.items.size(), exercises::kUnplaced)));
+  p.handle(place_event(wrong_placement(match)));
+  p.handle(place_event(std::vector<int>(match.items.size(), exercises::kUnplaced)));
   p.finish();
   EXPECT_FALSE(f.written());
   nlohmann::json twice = list.state()["placement"];
   twice[1] = twice[0];
-  EXPECT_THROW(list.handle(place(twice)), std::invalid_argument);
+  EXPECT_THROW(list.handle(place_event(twice)), std::invalid_argument);
 }
 
 // Every exercise's page shows its instruction without the sentence that sends the learner

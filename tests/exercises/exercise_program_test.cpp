@@ -38,7 +38,7 @@ std::vector<Role> roles() {
        },
        done_event(solution_of(*e))[0],
        done_event(std::vector<int>(e->items.size(), exercises::kUnplaced))[0],
-       {{"type", "place"}, {"placement", wrong_placement(*e)}}},
+       place_event(wrong_placement(*e))[0]},
       {"simulator",
        [](ExerciseFolders& f) {
          f.current.write("sim.txt", kSimTask);

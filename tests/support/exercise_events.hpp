@@ -16,6 +16,9 @@ namespace pv::testing {
 inline nlohmann::json done_event(const std::vector<int>& placement) {
   return nlohmann::json::array({{{"type", "done"}, {"placement", placement}}});
 }
+inline nlohmann::json place_event(const nlohmann::json& placement) {
+  return nlohmann::json::array({{{"type", "place"}, {"placement", placement}}});
+}
 
 // The stored solution as the page sends it: each item's target, or the entries in order.
 inline std::vector<int> solution_of(const banks::DndExercise& e) {
