@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { describe } from "node:test";
 import {
+  QUESTION_PAGE,
   QUEST_BUTTON,
   controlOf,
   focusOf,
@@ -13,6 +14,8 @@ import {
   press,
   programInBrowser,
   programInBrowserFor,
+  questionFrame,
+  questionShown,
   resizePage,
   settled,
   shot,
@@ -47,7 +50,6 @@ function chapter17() {
 }
 
 // The fields of the test window's question page, and the one with the page's focus.
-const PAGE = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
 const pageFocus = (page) =>
   page.evaluate((sel) => {
     const doc = document.querySelector(sel).contentDocument;
@@ -60,7 +62,7 @@ const pageFocus = (page) =>
       at: inputs.indexOf(a),
       type: a.type,
     };
-  }, PAGE);
+  }, QUESTION_PAGE);
 
 for (const [width, height] of [
   [1024, 768],
@@ -74,7 +76,7 @@ for (const [width, height] of [
       // The quiz is chosen with the mouse; the test is taken with the keys.
       const quest = await startChapter(page, "Chapter 17 IPv6");
 
-      const frame = page.frameLocator(PAGE);
+      const frame = questionFrame(page);
       // The page's answers in its order, by the text that follows each input.
       const shownAnswers = () =>
         frame
@@ -88,10 +90,7 @@ for (const [width, height] of [
       const records = chapter17();
       let wrong = false;
       for (const [k, r] of records.entries()) {
-        await frame
-          .locator("td[valign=top]", { hasText: `${k + 1}.) ` })
-          .first()
-          .waitFor();
+        await questionShown(page, k + 1);
         // Tab reaches the page: its first stop takes the focus.
         await keyTo(page, "quest", "WebBrowser1");
         const entered = await pageFocus(page);
@@ -277,13 +276,10 @@ for (const [width, height] of [
       const quest = await startChapter(page, "Chapter 8 Managing", {
         answer_when_right: true,
       });
-      const frame = page.frameLocator(PAGE);
+      const frame = questionFrame(page);
       let right = 0;
       for (const [k, [kind, reply, grade]] of REPLIES.entries()) {
-        await frame
-          .locator("td[valign=top]", { hasText: `${k + 1}.) ` })
-          .first()
-          .waitFor();
+        await questionShown(page, k + 1);
         // The score of the replies graded so far.
         const score = (await modelOf(page, "quest", "score")).caption;
         assert.equal(score.replace(/\s/g, ""), k ? `${right}/${k}` : "", kind);

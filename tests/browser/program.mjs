@@ -189,6 +189,12 @@ export const QUEST_BUTTON = {
 export const windowOf = (page, name) => page.locator(`.win[data-name="${name}"]`);
 export const controlOf = (win, name) => win.locator(`.ctl[data-name="${name}"]`);
 
+// The test window's question page, and the wait until it shows the question numbered `n`.
+export const QUESTION_PAGE = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
+export const questionFrame = (page) => page.frameLocator(QUESTION_PAGE);
+export const questionShown = (page, n) =>
+  questionFrame(page).locator('td[valign=top]', { hasText: `${n}.) ` }).first().waitFor();
+
 // The engine's model of a window, or of its control `name` ("which_quiz(1)" for one of an
 // array), as the engine published it.
 export const modelOf = (page, win, name) => page.evaluate(([w, n]) => {

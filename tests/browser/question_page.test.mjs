@@ -4,9 +4,10 @@
 // submitted, and nothing of it logs an error.
 import assert from 'node:assert/strict';
 import { before, describe } from 'node:test';
-import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, startChapter, test, windowOf } from './program.mjs';
-
-const FRAME = '.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe';
+import {
+  QUESTION_PAGE, QUEST_BUTTON, controlOf, programInBrowser, questionFrame, questionShown, settled, shot, startChapter, test,
+  windowOf,
+} from './program.mjs';
 
 for (const viewport of [
   { width: 1024, height: 768 },
@@ -14,19 +15,14 @@ for (const viewport of [
 ]) {
   describe(`the question page at ${viewport.width}x${viewport.height}`, () => {
     const run = programInBrowser({ commandLine: ['46003'], viewport });
-    const frame = () => run.page.frameLocator(FRAME);
-    const questionShown = (n) =>
-      frame()
-        .locator('td[valign=top]', { hasText: `${n}.) ` })
-        .first()
-        .waitFor();
+    const frame = () => questionFrame(run.page);
 
     before(async () => {
       const { page } = run;
       await watchFrames();
       // The CD-ROM bank's EIGRP configuration chapter in bank order; no explanations.
       await startChapter(page, 'EIGRP Configuration, Tuning and Summarization', { answer_when_wrong: false });
-      await questionShown(1);
+      await questionShown(page, 1);
     });
 
     // Every frame painted from now on: the question the window's caption names and the one
@@ -49,7 +45,7 @@ for (const viewport of [
           requestAnimationFrame(watch);
         };
         requestAnimationFrame(watch);
-      }, FRAME);
+      }, QUESTION_PAGE);
 
     // No frame painted the window's caption over another question's page.
     const drawnInOneFrame = async () => assert.deepEqual(await run.page.evaluate(() => window.pvMismatches), []);
@@ -60,7 +56,7 @@ for (const viewport of [
         const doc = document.querySelector(sel).contentDocument;
         const pt = (n) => Math.round((parseFloat(getComputedStyle(n).fontSize) * 3) / 4);
         return [pt(doc.body), pt(doc.querySelector('td[valign=top]'))];
-      }, FRAME);
+      }, QUESTION_PAGE);
 
     test('the font size chosen is the size the page shows', async () => {
       const { page } = run;
@@ -69,13 +65,13 @@ for (const viewport of [
         await quest.locator('.menubar .mtop', { hasText: 'Font' }).dispatchEvent('pointerdown');
         await page.locator('.menu .mitem', { hasText: `Size ${size}` }).dispatchEvent('pointerup');
         await settled(page);
-        await questionShown(1);
+        await questionShown(page, 1);
         await page.waitForFunction(
           ([sel, want]) => {
             const body = document.querySelector(sel).contentDocument?.body;
             return body && Math.round((parseFloat(getComputedStyle(body).fontSize) * 3) / 4) === want;
           },
-          [FRAME, size],
+          [QUESTION_PAGE, size],
         );
         assert.deepEqual(await pageSizes(), [size, size]);
         if (size === 20) await shot(quest, `20-question-size-20-${viewport.width}`);
@@ -96,7 +92,7 @@ for (const viewport of [
           menu: fire(cell, 'contextmenu'),
           select: fire(cell.firstChild, 'selectstart'),
         };
-      }, FRAME);
+      }, QUESTION_PAGE);
       assert.deepEqual(refused, { menu: true, select: true });
     });
 
@@ -108,7 +104,7 @@ for (const viewport of [
       await drawnInOneFrame();
       await page.reload();
       await watchFrames();
-      await questionShown(1);
+      await questionShown(page, 1);
       await frame().locator('input[type=radio][value=V2]:checked').waitFor();
       await drawnInOneFrame();
       assert.equal(await frame().locator('input[type=radio]:checked').count(), 1);
@@ -121,7 +117,7 @@ for (const viewport of [
       for (let n = 2; !(await link.count()); ++n) {
         assert.ok(n < 12, 'no question of the chapter has an exhibit link');
         await next.click();
-        await questionShown(n);
+        await questionShown(page, n);
       }
       await drawnInOneFrame();
       const caption = await windowOf(page, 'quest').locator('.title .caption').textContent();

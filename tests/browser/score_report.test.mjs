@@ -3,20 +3,20 @@
 // just missed.
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
-import { QUEST_BUTTON, controlOf, programInBrowser, settled, shot, startChapter, test, windowOf } from './program.mjs';
+import {
+  QUEST_BUTTON, controlOf, programInBrowser, questionFrame, questionShown, settled, shot, startChapter, test, windowOf,
+} from './program.mjs';
 
 describe('the score report in the browser', () => {
   const run = programInBrowser();
 
-  const questionFrame = () => run.page.frameLocator('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
-  const questionShown = (n) => questionFrame().locator('td[valign=top]', { hasText: `${n}.) ` }).first().waitFor();
   const items = (list) => list.locator('.item').allTextContents();
 
   // Answers the question on screen: its first answer marked, or a fill-in answered wrong.
   async function answerAndNext(quest) {
-    const fill = questionFrame().locator('input[name=txt_fill]');
+    const fill = questionFrame(run.page).locator('input[name=txt_fill]');
     if (await fill.count()) await fill.fill('no such command');
-    else await questionFrame().locator('input[type=radio], input[type=checkbox]').first().click();
+    else await questionFrame(run.page).locator('input[type=radio], input[type=checkbox]').first().click();
     await controlOf(quest, QUEST_BUTTON.next).click();
     await settled(run.page);
   }
@@ -26,7 +26,7 @@ describe('the score report in the browser', () => {
     // No explanation between the questions; the questions in bank order.
     const quest = await startChapter(page, 'Chapter 17 IPv6', { answer_when_right: false, answer_when_wrong: false });
     for (let n = 1; n <= 5; ++n) {
-      await questionShown(n);
+      await questionShown(page, n);
       await answerAndNext(quest);
     }
     const report = windowOf(page, 'finalscore');
@@ -85,7 +85,7 @@ describe('the score report in the browser', () => {
     await controlOf(report, 'cmd_retake').click();
     await windowOf(page, 'quest').waitFor();
     await report.waitFor({ state: 'detached' });
-    await questionShown(1);
+    await questionShown(page, 1);
     assert.equal(await windowOf(page, 'quest').locator('.title .caption').textContent(),
       `Practice Test for Pelma KWEL GUDAR - Question  1 of ${5 - right}`);
   });

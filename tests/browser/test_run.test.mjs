@@ -7,8 +7,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe } from 'node:test';
 import {
-  QUEST_BUTTON, closedAfter, controlOf, median, programInBrowser, shot, startChapter, startEngineNext, test, threadsCpu,
-  windowOf,
+  QUEST_BUTTON, closedAfter, controlOf, median, programInBrowser, questionFrame, questionShown, shot, startChapter,
+  startEngineNext, test, threadsCpu, windowOf,
 } from './program.mjs';
 
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -109,8 +109,7 @@ describe('a test in the browser', () => {
   const cdRom = bankRecords('banks/gudar/velto.txt');
 
   // The question page of the test window, and the number of the question it shows.
-  const frame = () => run.page.frameLocator('.win[data-name="quest"] .ctl[data-name="WebBrowser1"] iframe');
-  const questionShown = (n) => frame().locator('td[valign=top]', { hasText: `${n}.) ` }).first().waitFor();
+  const frame = () => questionFrame(run.page);
   // The page's inputs with the text that follows each, in page order.
   // (read from the window around the frame: the frame runs no script, the test's neither)
   const pageAnswers = () => run.page.evaluate(() => {
@@ -163,7 +162,7 @@ describe('a test in the browser', () => {
     assert.equal(plan.filter((p) => p.how === 'wrong').length, 1);
     for (const [k, step] of plan.entries()) {
       const n = k + 1;
-      await questionShown(n);
+      await questionShown(page, n);
       const caption = await quest.locator('.title .caption').textContent();
       assert.equal(caption, `Practice Test for Pelma KWEL GUDAR - Question  ${n} of 5`);
       const record = cdRom.get(step.record);
@@ -210,7 +209,7 @@ describe('a test in the browser', () => {
     await controlOf(setup, 'Command1').click();
     const quest = windowOf(page, 'quest');
     await quest.waitFor();
-    await questionShown(1);
+    await questionShown(page, 1);
     const next = await controlOf(quest, QUEST_BUTTON.next).elementHandle();
     const frame = await page.evaluate(frameInterval);
     const engine = await startEngineNext();
