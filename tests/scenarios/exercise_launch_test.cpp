@@ -1,7 +1,7 @@
-// An exercise task from its launch button to its grade: the test window starts the
-// exercise program, the program (run here in-process, as the launcher's argv starts it)
-// writes the learner's result, and Next grades it (a drag-and-drop result is then
-// removed).
+// An exercise task from its launch button to its grade: the test window hands the task over
+// and starts the exercise program, the program (run here in-process, as the launcher's argv
+// starts it) takes the learner's work and writes the result, and Next grades it (a
+// drag-and-drop result is then removed, a simulator's when the task is shown again).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,8 +32,9 @@ void bank_with_rip_timers(Shared& g) {
 // The two kinds of task the test window hands over, each solved as a learner does.
 struct ExerciseTask {
   const char* widget_kind;
-  int position;  // in the test
-  int button;    // its launch button
+  int position;         // in the test
+  int button;           // its launch button
+  const char* command;  // the program's file and its argument, naming the task
   std::unique_ptr<ExerciseProgram> (*start)(const std::string& argument, FileSystem& files);
   nlohmann::json (*work)(bool right);  // the learner's work and Done, right or not
 };
@@ -59,10 +60,25 @@ nlohmann::json configured(bool right) {
   return events;
 }
 
-constexpr ExerciseTask kDragAndDrop{"Drag_Drop", 4, quest::kLaunchDragAndDrop,
-                                    start_program<DndProgram>, placed};
-constexpr ExerciseTask kSimulator{"Sim", 5, quest::kLaunchSimulator, start_program<SimProgram>,
-                                  configured};
+constexpr ExerciseTask kDragAndDrop{
+    "Drag_Drop", 4, quest::kLaunchDragAndDrop, "pbDragnDrop.exe 46000Q3", start_program<DndProgram>,
+    placed};
+constexpr ExerciseTask kSimulator{
+    "Sim", 5, quest::kLaunchSimulator, "testsim.exe 3550", start_program<SimProgram>, configured};
+
+// The commands of a transcript: each line after its prompt.
+std::vector<std::string> commands_of(const std::string& transcript) {
+  std::vector<std::string> out;
+  for (size_t from = 0; from < transcript.size();) {
+    const size_t end = std::min(transcript.find('\n', from), transcript.size());
+    const std::string line = transcript.substr(from, end - from);
+    const size_t prompt = line.find_first_of(">#");
+    if (prompt != std::string::npos) out.push_back(line.substr(prompt + 1));
+    from = end + 1;
+  }
+  for (std::string& c : out) std::erase(c, '\r');
+  return out;
+}
 
 // The score panel's caption for `right` of `graded`.
 std::string score_of(int right, int graded) {
@@ -77,30 +93,34 @@ class ExerciseLaunch : public TestRun {
   }
 
   // Presses the launch button, checks the command line the shell was given, and runs the
-  // program it names as the learner does: placing the items (rightly or not) and Done.
-  void launch_and_answer(bool right) {
-    const size_t started = app->shell->started.size();
-    press(window().cmd_buttons[quest::kLaunchDragAndDrop]);
-    ASSERT_EQ(app->shell->started.size(), started + 1);
-    const std::vector<std::string>& argv = app->shell->started.back();
-    ASSERT_EQ(argv, (std::vector<std::string>{app->program_folder.path() + "pbDragnDrop.exe",
-                                              "46000Q3"}));
-    DndProgram program(argv[1], *app->files);
-    ASSERT_EQ(program.state()["status"], "ready");
-    const banks::DndExercise* e = exercises::find_exercise("46000", 3);
-    ASSERT_NE(e, nullptr);
-    program.handle(done_event(right ? solution_of(*e) : wrong_placement(*e)));
-    EXPECT_TRUE(program.saved());
+  // program it names as the learner does: typing the model's commands (or with another
+  // VLAN) and Done.
+  void launch_and_type(bool right) {
+    const auto program = launch(kSimulator);
+    ASSERT_EQ(program->state()["status"], "ready") << program->state()["message"];
+    EXPECT_EQ(program->state()["task"], "Name the switch Access1 and put port fa0/5 in VLAN 10.");
+    std::vector<std::string> commands = commands_of(app->current.read("sim_showme.txt"));
+    ASSERT_EQ(commands.size(), 5u);
+    if (!right) commands.back() = "switchport access vlan 20";
+    program->handle(typed(commands));
+    EXPECT_EQ(program->state()["prompt"], "Access1(config-if)#");
+    program->handle(sim_event("done"));
+    EXPECT_TRUE(program->saved()) << program->state()["message"];
   }
 
   bool result_left() {
     return app->current.exists("out.ini") || app->program_folder.exists("out.ini");
   }
-  // A program started by the launch button, as the launcher starts it, the learner not yet
-  // at work in its tab.
+  // Presses the task's launch button, checks the command line the shell was given, and
+  // starts the program it names as the launcher does, the learner not yet at work in its tab.
   std::unique_ptr<ExerciseProgram> launch(const ExerciseTask& task = kDragAndDrop) {
+    const size_t started = app->shell->started.size();
     press(window().cmd_buttons[task.button]);
-    return task.start(app->shell->started.back()[1], *app->files);
+    EXPECT_EQ(app->shell->started.size(), started + 1);
+    const std::vector<std::string> argv = app->shell->started.at(started);  // throws if none
+    EXPECT_EQ(argv.size(), 2u);
+    EXPECT_EQ(argv.at(0) + " " + argv.at(1), app->program_folder.path() + task.command);
+    return task.start(argv[1], *app->files);
   }
   // The task on screen launched, solved (rightly or not) and saved with Done.
   void solve(const ExerciseTask& task, bool right) {
@@ -123,7 +143,7 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
   EXPECT_EQ(w.cmd_buttons[quest::kLaunchDragAndDrop].caption, "Launch Drag and Drop");
   ASSERT_TRUE(w.cmd_buttons[quest::kLaunchDragAndDrop].visible);
 
-  launch_and_answer(true);
+  solve(kDragAndDrop, true);
   EXPECT_TRUE(app->program_folder.exists("out.ini"));
   next();
   EXPECT_EQ(w.score.caption, " 1/ 4");
@@ -131,7 +151,7 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
 
   back();  // a Failure grades the same task wrong
   ASSERT_EQ(g().widget_kind, "Drag_Drop");
-  launch_and_answer(false);
+  solve(kDragAndDrop, false);
   EXPECT_TRUE(app->program_folder.read("out.ini").ends_with("\r\n[Answer]\r\nresult=Failure\r\n"));
   next();
   EXPECT_EQ(w.score.caption, " 0/ 4");
@@ -141,12 +161,51 @@ TEST_F(ExerciseLaunch, TheProgramsResultIsGradedAtNextWhereverItWasWritten) {
   // where the engine reads it.
   back();
   app->files->deny_writes_in(app->program_folder.path());
-  launch_and_answer(true);
+  solve(kDragAndDrop, true);
   EXPECT_FALSE(app->program_folder.exists("out.ini"));
   EXPECT_TRUE(app->current.read("out.ini").ends_with("\r\n[Answer]\r\nresult=Success\r\n"));
   next();
   EXPECT_EQ(w.score.caption, " 1/ 4");
   EXPECT_FALSE(result_left());
+  EXPECT_EQ(app->error_log().find("quest3"), std::string::npos);
+}
+
+TEST_F(ExerciseLaunch, TheLearnersConfigurationIsGradedAtNextWhereverItWasWritten) {
+  quest& w = start_test();
+  for (int i = 0; i < 4; ++i) next();  // records 1 to 4 left unanswered: wrong
+  ASSERT_EQ(g().widget_kind, "Sim");
+  EXPECT_EQ(w.cmd_buttons[quest::kLaunchSimulator].caption, "Launch Simulator");
+  ASSERT_TRUE(w.cmd_buttons[quest::kLaunchSimulator].visible);
+
+  launch_and_type(true);
+  EXPECT_NE(app->program_folder.read("out.ini").find("interface_fa0/5_access_vlan=10"),
+            std::string::npos);
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
+  EXPECT_TRUE(app->program_folder.exists("out.ini"));  // kept until the task is shown again
+
+  back();  // presenting the task removes the result; another VLAN grades it wrong
+  ASSERT_EQ(g().widget_kind, "Sim");
+  EXPECT_FALSE(result_left());
+  launch_and_type(false);
+  next();
+  EXPECT_EQ(w.score.caption, " 0/ 5");
+
+  // An installed program folder cannot be written: the result goes to the current folder,
+  // where the engine reads it, and the next presentation removes it there too; passed
+  // without a new run, the task keeps its grade.
+  back();
+  EXPECT_FALSE(result_left());
+  app->files->deny_writes_in(app->program_folder.path());
+  launch_and_type(true);
+  EXPECT_FALSE(app->program_folder.exists("out.ini"));
+  EXPECT_TRUE(app->current.exists("out.ini"));
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
+  back();
+  EXPECT_FALSE(result_left());
+  next();
+  EXPECT_EQ(w.score.caption, " 1/ 5");
   EXPECT_EQ(app->error_log().find("quest3"), std::string::npos);
 }
 
